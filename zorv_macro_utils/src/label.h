@@ -1,0 +1,24 @@
+// The label-trait derive and the small identifier utilities beside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "zorv_syntax/src/syntax.h"
+#include "zorv_syntax/src/token.h"
+
+namespace zorv_macro_utils::label {
+
+// The whole output of a label-trait derive (`ScheduleLabel`, `SystemSet`).
+zorv_syntax::TokenStream derive_label(zorv_syntax::DeriveInput input, std::string_view trait_name,
+                                      const zorv_syntax::Path& trait_path);
+
+// `value` with "X" appended until its text differs from every identifier in
+// `haystack` (nested groups and lifetime names included); `value`'s span.
+zorv_syntax::Ident ensure_no_collision(zorv_syntax::Ident value,
+                                       const zorv_syntax::TokenStream& haystack);
+
+// `FooBar` gives `foo_bar`, `XMLReader` gives `xml_reader`.
+std::string pascal_to_snake_case(std::string_view text);
+
+}  // namespace zorv_macro_utils::label

@@ -1,0 +1,118 @@
+// Error values (spanned messages that render as compile errors), Result, and
+// the Stop that ends a derive with a message.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "zorv_syntax/src/token.h"
+
+namespace zorv_syntax {
+
+class Error {
+ public:
+  struct Message {
+    std::string text;
+    Span start;
+    Span end;
+  };
+
+  Error(Span span, std::string message) : messages_{{std::move(message), span, span}} {}
+  Error(Span start, Span end, std::string message)
+      : messages_{{std::move(message), start, end}} {}
+
+  // Over the tokens of `tokens`: from the first token's span to the last
+  // token's span; the call site when there are none.
+  static Error spanned(const TokenStream& tokens, std::string message);
+  template <ToTokens T>
+  static Error spanned(const T& node, std::string message) {
+    return spanned(to_token_stream(node), std::move(message));
+  }
+
+  // Appends the messages of `other` after these.
+  void combine(Error other);
+
+  const std::vector<Message>& messages() const { return messages_; }
+
+  // One `::core::compile_error! { "message" }` per message, in order: its
+  // leading tokens at the start span, its brace group and literal at the end
+  // span, so that the compiler underlines the whole range.
+  TokenStream to_compile_error() const;
+
+ private:
+  std::vector<Message> messages_;
+};
+
+// Thrown to end a derive with a message; the bridge reports it as the
+// derive's failure. Nothing else should ever be thrown out of a derive.
+class Stop : public std::runtime_error {
+ public:
+  explicit Stop(const std::string& message) : std::runtime_error(message) {}
+};
+
+[[noreturn]] inline void stop(const std::string& message) { throw Stop(message); }
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T&& value() && { return std::get<0>(std::move(v_)); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+
+  Error& error() & { return std::get<1>(v_); }
+  const Error& error() const& { return std::get<1>(v_); }
+  Error&& error() && { return std::get<1>(std::move(v_)); }
+
+ private:
+  std::variant<T, Error> v_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Error error) : error_(std::move(error)) {}
+
+  bool ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  Error& error() & { return *error_; }
+  const Error& error() const& { return *error_; }
+  Error&& error() && { return std::move(*error_); }
+
+ private:
+  std::optional<Error> error_;
+};
+
+// The value of a Result, or return its error from the enclosing function
+// (which must itself return a Result).
+#define ZORV_TRY(...)                                    \
+  ({                                                     \
+    auto zorv_try_result_ = (__VA_ARGS__);               \
+    if (!zorv_try_result_.ok())                          \
+      return std::move(zorv_try_result_).error();        \
+    std::move(zorv_try_result_).value();                 \
+  })
+
+// For Result<void>: return its error from the enclosing function.
+#define ZORV_CHECK(...)                                  \
+  do {                                                   \
+    auto zorv_check_result_ = (__VA_ARGS__);             \
+    if (!zorv_check_result_.ok())                        \
+      return std::move(zorv_check_result_).error();      \
+  } while (false)
+
+}  // namespace zorv_syntax

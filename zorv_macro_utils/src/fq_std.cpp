@@ -4,8 +4,8 @@ namespace zorv_macro_utils::fq_std {
 
 using zorv_syntax::Ident;
 using zorv_syntax::Punct;
-using zorv_syntax::Span;
 using zorv_syntax::Spacing;
+using zorv_syntax::Span;
 
 void write_core_path(zorv_syntax::TokenStream& out, const char* module, const char* name) {
   for (const char* segment : {"core", module, name}) {

@@ -9,11 +9,9 @@ namespace zorv_macro_utils::fq_std {
 // Appends `::core::<module>::<name>`, every token at the call site.
 void write_core_path(zorv_syntax::TokenStream& out, const char* module, const char* name);
 
-#define ZORV_FQ_PATH(Type, module, name)                                         \
-  struct Type {                                                                  \
-    void to_tokens(zorv_syntax::TokenStream& out) const {                        \
-      write_core_path(out, module, name);                                        \
-    }                                                                            \
+#define ZORV_FQ_PATH(Type, module, name)                                                        \
+  struct Type {                                                                                 \
+    void to_tokens(zorv_syntax::TokenStream& out) const { write_core_path(out, module, name); } \
   };
 
 ZORV_FQ_PATH(FQClone, "clone", "Clone")

@@ -1,0 +1,3 @@
+#[derive(Event)]
+#[event(trigger = A, trigger = B)]
+pub struct Twice;

@@ -1,0 +1,6 @@
+#[derive(Event)]
+#[event(trigger = RoundTrigger<Self>)]
+pub enum RoundEnded {
+    Won,
+    Lost,
+}

@@ -1,0 +1,4 @@
+//! The engine's umbrella crate: the subsystem crates under short names.
+
+pub use zorv_ecs as ecs;
+pub use zorv_settings as settings;

@@ -1,0 +1,1 @@
+//! Items of the engine's `__macro_exports` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `archetype` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `bundle` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `change_detection` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `error` module that generated code names.

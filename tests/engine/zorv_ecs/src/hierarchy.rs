@@ -1,0 +1,1 @@
+//! Items of the engine's `hierarchy` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `ptr` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `query` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `schedule` module that generated code names.

@@ -1,0 +1,1 @@
+//! Items of the engine's `storage` module that generated code names.

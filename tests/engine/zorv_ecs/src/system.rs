@@ -1,0 +1,1 @@
+//! Items of the engine's `system` module that generated code names.

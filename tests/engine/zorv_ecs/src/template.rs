@@ -1,0 +1,1 @@
+//! Items of the engine's `template` module that generated code names.

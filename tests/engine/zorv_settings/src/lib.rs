@@ -1,0 +1,1 @@
+//! The engine's settings crate, as far as generated code needs it.

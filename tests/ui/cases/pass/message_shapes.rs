@@ -1,0 +1,43 @@
+// Message on every item shape, with generics and where clauses.
+use zorv_ecs::message::Message;
+use zorv_ecs_macros::Message;
+
+#[derive(Message)]
+struct Unit;
+
+#[derive(Message)]
+struct Tuple(u32, String);
+
+#[derive(Message)]
+struct Named<T: Clone>
+where
+    T: Default,
+{
+    t: T,
+}
+
+#[derive(Message)]
+enum Choice<'a, T> {
+    Borrowed(&'a str),
+    Owned(T),
+}
+
+#[derive(Message)]
+union Bits<T: Copy> {
+    value: T,
+    raw: u64,
+}
+
+#[derive(Message)]
+struct Sized<const N: usize>([u8; N]);
+
+fn is_message<M: Message>() {}
+
+fn main() {
+    is_message::<Unit>();
+    is_message::<Tuple>();
+    is_message::<Named<u8>>();
+    is_message::<Choice<'static, String>>();
+    is_message::<Bits<u32>>();
+    is_message::<Sized<4>>();
+}

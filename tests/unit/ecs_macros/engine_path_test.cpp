@@ -1,0 +1,45 @@
+#include "zorv_ecs_macros/src/engine_path.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "zorv_syntax/src/lexer.h"
+
+namespace zorv_ecs_macros {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string tokens_of(const zorv_syntax::Path& path) {
+  return zorv_syntax::to_token_stream(path).to_string();
+}
+std::string tokens_of(const char* source) { return zorv_syntax::lex(source)->to_string(); }
+
+TEST(EnginePath, FollowsTheDependenciesOfThePackage) {
+  struct Case {
+    const char* manifest;
+    const char* ecs;
+    const char* settings;
+  };
+  for (const Case& c : {
+           Case{"[dependencies]\nzorv = \"1\"\n", "::zorv::ecs", "::zorv::settings"},
+           Case{"[dependencies]\nzorv_ecs = \"1\"\nzorv-settings = \"1\"\n", "zorv_ecs",
+                "zorv_settings"},
+           Case{"", "zorv_ecs", "zorv_settings"},
+       }) {
+    std::string pattern = (fs::temp_directory_path() / "zorv_engine_path_XXXXXX").string();
+    fs::path dir = mkdtemp(pattern.data());
+    std::ofstream(dir / "Cargo.toml") << c.manifest;
+    setenv("CARGO_MANIFEST_DIR", dir.c_str(), 1);
+    EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of(c.ecs)) << c.manifest;
+    EXPECT_EQ(tokens_of(zorv_settings_path()), tokens_of(c.settings)) << c.manifest;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
+}  // namespace zorv_ecs_macros

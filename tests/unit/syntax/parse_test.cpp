@@ -1,0 +1,245 @@
+#include "zorv_syntax/src/parse.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zorv_syntax/src/lexer.h"
+
+namespace zorv_syntax {
+namespace {
+
+namespace kw {
+using relationship = CustomKeyword<"relationship">;
+}
+
+TokenStream lexed(std::string_view source) {
+  auto tokens = lex(source);
+  EXPECT_TRUE(tokens.ok()) << source;
+  return tokens.ok() ? tokens.value() : TokenStream();
+}
+
+void expect_error(const Error& error, const std::string& text, uint32_t line, uint32_t column) {
+  ASSERT_EQ(error.messages().size(), 1u);
+  EXPECT_EQ(error.messages()[0].text, text);
+  EXPECT_EQ(error.messages()[0].start.line, line);
+  EXPECT_EQ(error.messages()[0].start.column, column);
+}
+
+TEST(Lookahead, NamesWhatWasPeekedInOrder) {
+  struct Case {
+    const char* source;
+    std::function<void(Lookahead&)> peeks;
+    const char* message;
+    uint32_t column;
+  };
+  const std::vector<Case> cases = {
+      {"x", [](Lookahead& l) { l.peek_keyword("a"); }, "expected `a`", 1},
+      {" x",
+       [](Lookahead& l) {
+         l.peek_keyword("a");
+         l.peek_punct('=');
+       },
+       "expected `a` or `=`", 2},
+      {"x",
+       [](Lookahead& l) {
+         l.peek_keyword("a");
+         l.peek_op("::");
+         l.peek_keyword("c");
+       },
+       "expected one of: `a`, `::`, `c`", 1},
+      {"=",
+       [](Lookahead& l) {
+         l.peek_ident();
+         l.peek_lifetime();
+         l.peek_literal();
+         l.peek_group(Delimiter::Parenthesis);
+         l.peek_group(Delimiter::Brace);
+         l.peek_group(Delimiter::Bracket);
+       },
+       "expected one of: identifier, lifetime, literal, parentheses, curly braces, square brackets",
+       1},
+      {"x",
+       [](Lookahead& l) {
+         l.peek<kw::relationship>();
+         l.peek_keyword("linked_spawn");
+       },
+       "expected `relationship` or `linked_spawn`", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const TokenStream tokens = lexed(c.source);
+    ParseStream input(tokens);
+    Lookahead lookahead(input);
+    c.peeks(lookahead);
+    expect_error(lookahead.error(), c.message, 1, c.column);
+  }
+}
+
+TEST(Lookahead, EndOfInputAtTheClosingDelimiter) {
+  const TokenStream tokens = lexed("f(\n  x\n)");
+  ParseStream outer(tokens);
+  outer.advance();
+  ParseStream inner = outer.nested(outer.advance().group());
+  inner.advance();
+  Lookahead one(inner);
+  one.peek_punct(',');
+  expect_error(one.error(), "unexpected end of input, expected `,`", 3, 1);
+  Lookahead two(inner);
+  two.peek_punct(',');
+  two.peek_keyword("b");
+  expect_error(two.error(), "unexpected end of input, expected `,` or `b`", 3, 1);
+}
+
+TEST(Lookahead, MatchesWhatItPeeks) {
+  const TokenStream tokens = lexed("'a relationship");
+  ParseStream input(tokens);
+  Lookahead lookahead(input);
+  EXPECT_FALSE(lookahead.peek_ident());
+  EXPECT_TRUE(lookahead.peek_lifetime());
+  input.advance();
+  input.advance();
+  Lookahead custom(input);
+  EXPECT_TRUE(custom.peek<kw::relationship>());
+}
+
+TEST(ParseStream, SingleTokenParsersMessages) {
+  struct Case {
+    const char* source;
+    std::function<Result<void>(ParseStream&)> parse;
+    const char* message;
+    const char* message_at_end = nullptr;  // when it differs from message
+  };
+  auto as_void = [](auto parse) {
+    return [parse](ParseStream& input) -> Result<void> {
+      auto result = parse(input);
+      if (!result.ok()) return std::move(result).error();
+      return {};
+    };
+  };
+  const std::vector<Case> cases = {
+      {"crate", as_void([](ParseStream& in) { return in.parse_ident(); }),
+       "expected identifier, found keyword `crate`", "expected identifier"},
+      {"Self", as_void([](ParseStream& in) { return in.parse_ident(); }),
+       "expected identifier, found keyword `Self`", "expected identifier"},
+      {"1", as_void([](ParseStream& in) { return in.parse_ident(); }), "expected identifier"},
+      {"1", as_void([](ParseStream& in) { return in.parse_any_ident(); }), "expected identifier"},
+      {"x", as_void([](ParseStream& in) { return in.parse_punct('='); }), "expected `=`"},
+      {": :", as_void([](ParseStream& in) { return in.parse_op("::"); }), "expected `::`"},
+      {"y", as_void([](ParseStream& in) { return in.parse_keyword("x"); }), "expected `x`"},
+      {"r#x", as_void([](ParseStream& in) { return in.parse_keyword("x"); }), "expected `x`"},
+      {"x", as_void([](ParseStream& in) { return in.parse_literal(); }), "expected literal"},
+      {"1", as_void([](ParseStream& in) { return in.parse_lit_str(); }), "expected string literal"},
+      {"b\"x\"", as_void([](ParseStream& in) { return in.parse_lit_str(); }),
+       "expected string literal"},
+      {"[]", as_void([](ParseStream& in) { return in.parse_group(Delimiter::Parenthesis); }),
+       "expected parentheses"},
+      {"()", as_void([](ParseStream& in) { return in.parse_group(Delimiter::Brace); }),
+       "expected curly braces"},
+      {"{}", as_void([](ParseStream& in) { return in.parse_group(Delimiter::Bracket); }),
+       "expected square brackets"},
+      {"x", as_void([](ParseStream& in) { return kw::relationship::parse(in); }),
+       "expected `relationship`"},
+      {"r#relationship", as_void([](ParseStream& in) { return kw::relationship::parse(in); }),
+       "expected `relationship`"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const TokenStream tokens = lexed(c.source);
+    ParseStream input(tokens);
+    auto result = c.parse(input);
+    ASSERT_FALSE(result.ok());
+    expect_error(result.error(), c.message, 1, 1);
+    EXPECT_EQ(input.position(), 0u);
+
+    const TokenStream none;
+    ParseStream empty(none, tokens[0].span());
+    auto at_end = c.parse(empty);
+    ASSERT_FALSE(at_end.ok());
+    expect_error(at_end.error(),
+                 std::string("unexpected end of input, ") +
+                     (c.message_at_end ? c.message_at_end : c.message),
+                 1, 1);
+  }
+}
+
+TEST(ParseStream, IdentifierParsers) {
+  const TokenStream tokens = lexed("r#type crate x");
+  ParseStream input(tokens);
+  auto raw = input.parse_ident();
+  ASSERT_TRUE(raw.ok());
+  EXPECT_TRUE(raw->is_raw());
+  auto keyword = input.parse_any_ident();
+  ASSERT_TRUE(keyword.ok());
+  EXPECT_EQ(keyword->text(), "crate");
+  auto plain = input.parse_ident();
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain->span().column, 14u);
+  EXPECT_TRUE(input.is_empty());
+}
+
+TEST(CustomKeyword, PeekParseDisplay) {
+  EXPECT_EQ(kw::relationship::display(), "`relationship`");
+  struct Case {
+    const char* source;
+    bool matches;
+  };
+  for (const auto& c : std::vector<Case>{{"relationship", true},
+                                         {"r#relationship", false},
+                                         {"relationships", false},
+                                         {"Relationship", false},
+                                         {"\"relationship\"", false}}) {
+    SCOPED_TRACE(c.source);
+    const TokenStream tokens = lexed(c.source);
+    ParseStream input(tokens);
+    EXPECT_EQ(kw::relationship::peek(input), c.matches);
+  }
+  const TokenStream tokens = lexed("  relationship");
+  ParseStream input(tokens);
+  auto parsed = kw::relationship::parse(input);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed->span, tokens[0].span());
+  EXPECT_TRUE(input.is_empty());
+}
+
+TEST(ParseStream, ExpectEnd) {
+  const TokenStream tokens = lexed("a (b)");
+  ParseStream input(tokens);
+  input.advance();
+  auto leftover = input.expect_end();
+  ASSERT_FALSE(leftover.ok());
+  expect_error(leftover.error(), "unexpected token", 1, 3);
+  input.advance();
+  EXPECT_TRUE(input.expect_end().ok());
+}
+
+TEST(ParseStream, OperatorsNeedJointPunctuation) {
+  const TokenStream tokens = lexed(":: : : ->");
+  ParseStream input(tokens);
+  EXPECT_TRUE(input.peek_op("::"));
+  EXPECT_FALSE(input.peek_op("::", 1));
+  EXPECT_TRUE(input.peek_op("->", 4));
+  EXPECT_FALSE(input.peek_op("->", 5));
+}
+
+TEST(ParseStream, NestingBudgetIsSharedWithNestedStreams) {
+  const TokenStream tokens = lexed("(x)");
+  ParseStream input(tokens);
+  std::vector<DepthGuard> guards;
+  for (size_t i = 0; i < kMaxNesting; ++i) {
+    auto guard = input.descend();
+    ASSERT_TRUE(guard.ok()) << i;
+    guards.push_back(std::move(guard).value());
+  }
+  ParseStream inner = input.nested(tokens[0].group());
+  auto too_deep = inner.descend();
+  ASSERT_FALSE(too_deep.ok());
+  expect_error(too_deep.error(), kNestingMessage, 1, 2);
+  guards.pop_back();
+  EXPECT_TRUE(inner.descend().ok());
+}
+
+}  // namespace
+}  // namespace zorv_syntax

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/unit/syntax/tokens_text.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+namespace {
+
+using tokens_text::lexed;
+using tokens_text::text_of;
+using tokens_text::words;
+
+Path path_of(std::string_view source) {
+  auto path = parse_all(lexed(source), parse_path);
+  EXPECT_TRUE(path.ok()) << source;
+  return path.ok() ? path.value() : Path{};
+}
+
+TEST(ParsePath, EachFormEndsWhereItShould) {
+  using Parser = std::function<Result<Path>(ParseStream&)>;
+  struct Case {
+    Parser parse;
+    const char* source;
+    const char* path;
+    const char* rest;
+  };
+  const std::vector<Case> cases = {
+      {parse_path, "a::b<c> rest", "a::b<c>", "rest"},
+      {parse_path, "a::b<c>::d<e, f>::g", "a::b<c>::d<e, f>::g", ""},
+      {parse_path, "Fn(A, B) -> C, x", "Fn(A, B) -> C", ", x"},
+      {parse_path, "Vec::<T>::Item, x", "Vec::<T>::Item", ", x"},
+      {parse_path, "a <= b", "a", "<= b"},
+      {parse_path, "::r#type::Self", "::r#type::Self", ""},
+      {parse_expr_path, "a::b<c> rest", "a::b", "<c> rest"},
+      {parse_expr_path, "Vec::<T>::new()", "Vec::<T>::new", "()"},
+      {parse_expr_path, "super::a(x)", "super::a", "(x)"},
+      {parse_mod_style_path, "crate::self::r#type::fn<T>", "crate::self::r#type::fn", "<T>"},
+      {parse_mod_style_path, "a(b)", "a", "(b)"},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = lexed(c.source);
+    ParseStream input(tokens);
+    auto path = c.parse(input);
+    ASSERT_TRUE(path.ok()) << c.source << ": " << path.error().messages()[0].text;
+    EXPECT_EQ(to_token_stream(*path).to_string(), text_of(c.path)) << c.source;
+    EXPECT_EQ(input.rest().to_string(), text_of(c.rest)) << c.source;
+  }
+}
+
+TEST(ParsePath, Errors) {
+  struct Case {
+    const char* source;
+    const char* message;
+    uint32_t column;
+  };
+  const std::vector<Case> cases = {
+      {"fn", "expected identifier, found keyword `fn`", 1},
+      {"a::fn", "expected identifier, found keyword `fn`", 4},
+      {"a::", "unexpected end of input, expected identifier", 0},
+      {"a::b<c", "unexpected end of input, expected `,`", 0},
+      {"3", "expected identifier", 1},
+  };
+  for (const Case& c : cases) {
+    auto path = parse_all(lexed(c.source), parse_path);
+    ASSERT_FALSE(path.ok()) << c.source;
+    EXPECT_EQ(path.error().messages()[0].text, c.message) << c.source;
+    EXPECT_EQ(path.error().messages()[0].start.column, c.column) << c.source;
+  }
+}
+
+TEST(PathArguments, KindsOfArguments) {
+  using K = GenericArgument::Kind;
+  Path path = path_of("A<'a, T, 3, {N}, Item = u8, M = 4, Item: Clone, Vec<u8>>");
+  const PathArguments& arguments = path.segments[0].arguments;
+  EXPECT_EQ(arguments.kind, PathArguments::Kind::AngleBracketed);
+  const std::vector<K> expected = {K::Lifetime,  K::Type,       K::Const,      K::Const,
+                                   K::AssocType, K::AssocConst, K::Constraint, K::Type};
+  ASSERT_EQ(arguments.args.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(arguments.args[i].kind, expected[i]) << i;
+  EXPECT_EQ(arguments.args[7].tokens.to_string(), text_of("Vec<u8>"));
+  EXPECT_EQ(path_of("Fn(u8) -> u8").segments[0].arguments.kind, PathArguments::Kind::Parenthesized);
+}
+
+TEST(PathFromText, PlainPathsOnly) {
+  struct Case {
+    const char* text;
+    const char* path;  // nullptr: refused
+  };
+  const std::vector<Case> cases = {
+      {"zorv_ecs", "zorv_ecs"},
+      {"::zorv::ecs", "::zorv::ecs"},
+      {"r#type::a", "r#type::a"},
+      {"", nullptr},
+      {"::", nullptr},
+      {"a::", nullptr},
+      {"a::::b", nullptr},
+      {"a b", nullptr},
+      {"1a", nullptr},
+      {"a<T>", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto path = Path::from_text(c.text, Span{7, 0, 0});
+    ASSERT_EQ(path.has_value(), c.path != nullptr) << c.text;
+    if (!path) continue;
+    TokenStream tokens = to_token_stream(*path);
+    EXPECT_EQ(tokens.to_string(), text_of(c.path)) << c.text;
+    for (const TokenTree& tree : tokens) EXPECT_EQ(tree.span().id, 7u) << c.text;
+  }
+}
+
+TEST(Path, IdentQueries) {
+  struct Case {
+    const char* source;
+    const char* ident;  // nullptr: no single identifier
+  };
+  const std::vector<Case> cases = {
+      {"a", "a"}, {"r#a", "r#a"}, {"::a", nullptr}, {"a::b", nullptr}, {"a<T>", nullptr},
+  };
+  for (const Case& c : cases) {
+    Path path = path_of(c.source);
+    const Ident* ident = path.get_ident();
+    ASSERT_EQ(ident != nullptr, c.ident != nullptr) << c.source;
+    if (ident) {
+      EXPECT_EQ(ident->to_string(), c.ident) << c.source;
+    }
+  }
+  EXPECT_TRUE(path_of("a").is_ident("a"));
+  EXPECT_FALSE(path_of("a").is_ident("b"));
+  EXPECT_FALSE(path_of("r#a").is_ident("a"));
+  EXPECT_FALSE(path_of("a::a").is_ident("a"));
+}
+
+TEST(Path, PushSegment) {
+  Path path = *Path::from_text("zorv");
+  path.push_segment(Ident("ecs", Span::call_site()));
+  path.push_segment(Ident("component", Span::call_site()));
+  EXPECT_EQ(words(to_token_stream(path)), words("zorv::ecs::component"));
+  Path empty;
+  empty.push_segment(Ident("a", Span::call_site()));
+  EXPECT_EQ(to_token_stream(empty).to_string(), text_of("a"));
+}
+
+TEST(Path, ExprTokensAddTurbofish) {
+  struct Case {
+    const char* type_path;
+    const char* expr_path;
+  };
+  const std::vector<Case> cases = {
+      {"Wrap<u32>", "Wrap::<u32>"},
+      {"D<u8>::One", "D::<u8>::One"},
+      {"::a::B<'a, T>::C<U>", "::a::B::<'a, T>::C::<U>"},
+      {"Vec::<T>::new", "Vec::<T>::new"},
+      {"a::b", "a::b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(words(path_of(c.type_path).to_expr_tokens()), words(c.expr_path)) << c.type_path;
+  }
+}
+
+TEST(ParseLifetime, NameAfterApostrophe) {
+  auto lifetime = parse_all(lexed("'a"), parse_lifetime);
+  ASSERT_TRUE(lifetime.ok());
+  EXPECT_EQ(lifetime->ident.text(), "a");
+  auto missing = parse_all(lexed("a"), parse_lifetime);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().messages()[0].text, "expected lifetime");
+  EXPECT_EQ(to_token_stream(Lifetime::make("'__w")).to_string(), text_of("'__w"));
+  EXPECT_EQ(to_token_stream(Lifetime::make("__s")).to_string(), text_of("'__s"));
+}
+
+}  // namespace
+}  // namespace zorv_syntax

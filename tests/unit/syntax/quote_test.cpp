@@ -1,0 +1,217 @@
+#include "zorv_syntax/src/quote.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "zorv_syntax/src/error.h"
+#include "zorv_syntax/src/lexer.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+namespace {
+
+TokenStream lexed(std::string_view source) {
+  auto tokens = lex(source);
+  EXPECT_TRUE(tokens.ok()) << source;
+  return tokens.ok() ? tokens.value() : TokenStream();
+}
+
+std::vector<Ident> idents(std::string_view source) {
+  std::vector<Ident> out;
+  for (const auto& tree : lexed(source)) out.push_back(tree.ident());
+  return out;
+}
+
+void expect_tokens(const TokenStream& out, std::string_view expected) {
+  EXPECT_TRUE(same_tokens(out, lexed(expected)))
+      << "got:      " << out.to_string() << "\nexpected: " << lexed(expected).to_string();
+}
+
+TEST(Quote, InterpolatesEveryKindOfValue) {
+  const TokenStream stream = lexed("b + 1");
+  const Ident ident("Foo", Span::call_site());
+  const Literal literal = Literal::string("text");
+  const std::optional<Path> path = Path::from_text("::zorv::ecs");
+  ASSERT_TRUE(path);
+  const TokenStream type_tokens = lexed("Vec<&'a T>");
+  ParseStream type_input(type_tokens);
+  const Type type = parse_type(type_input).value();
+  const std::optional<Ident> absent;
+  const std::optional<Ident> present = ident;
+  const std::vector<Ident> list = idents("x y z");
+  const Ident* pointer = &ident;
+
+  expect_tokens(quote("a #x c", {{"x", stream}}), "a b + 1 c");
+  expect_tokens(quote("struct #Name;", {{"Name", ident}}), "struct Foo;");
+  expect_tokens(quote("f(#lit)", {{"lit", literal}}), "f(\"text\")");
+  expect_tokens(quote("#P::component::Component", {{"P", *path}}),
+                "::zorv::ecs::component::Component");
+  expect_tokens(quote("let v: #T;", {{"T", type}}), "let v: Vec<&'a T> ;");
+  expect_tokens(quote("[#x]", {{"x", absent}}), "[]");
+  expect_tokens(quote("[#x]", {{"x", present}}), "[Foo]");
+  expect_tokens(quote("[#x]", {{"x", list}}), "[x y z]");
+  expect_tokens(quote("#p", {{"p", pointer}}), "Foo");
+  expect_tokens(quote("#a #b #a", {{"a", ident}, {"b", literal}}), "Foo \"text\" Foo");
+}
+
+TEST(Quote, QuoteIntoAppends) {
+  TokenStream out = lexed("first");
+  quote_into(out, "second #x", {{"x", Ident("third", Span::call_site())}});
+  expect_tokens(out, "first second third");
+}
+
+TEST(Quote, Repetitions) {
+  const std::vector<Ident> names = idents("a b c");
+  const std::vector<Ident> types = idents("A B");
+  const std::vector<Ident> empty;
+  const Ident one("x", Span::call_site());
+  struct Case {
+    const char* tmpl;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"#(#names)*", "a b c"},
+      {"#(#names),*", "a, b, c"},
+      {"#(#names);*", "a; b; c"},
+      {"#(#names,)*", "a, b, c,"},
+      {"f(#(#names),*)", "f(a, b, c)"},
+      {"#(#names: #types),*", "a: A, b: B"},
+      {"#(#types: #names),*", "A: a, B: b"},
+      {"#(#names = #one;)*", "a = x; b = x; c = x;"},
+      {"#(fn #names() -> #one { #names })*",
+       "fn a() -> x { a } fn b() -> x { b } fn c() -> x { c }"},
+      {"#(#names #names)*", "a a b b c c"},
+      {"[#(#empty),*]", "[]"},
+      {"#(#names #empty),*", ""},
+      {"#(#names)* #(#types)|*", "a b c A | B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    expect_tokens(
+        quote(c.tmpl, {{"names", names}, {"types", types}, {"empty", empty}, {"one", one}}),
+        c.expected);
+  }
+}
+
+TEST(Quote, NestedRepetition) {
+  const std::vector<std::vector<TokenStream>> field_attrs = {
+      {lexed("#[a]"), lexed("#[b]")}, {}, {lexed("#[c]")}};
+  const std::vector<TokenStream> vis = {lexed("pub"), lexed(""), lexed("pub(crate)")};
+  const std::vector<Ident> members = idents("x y z");
+  const std::vector<Ident> types = idents("X Y Z");
+  expect_tokens(
+      quote("struct S { #(#(#field_attrs)* #vis #members: #types,)* }",
+            {{"field_attrs", field_attrs}, {"vis", vis}, {"members", members}, {"types", types}}),
+      "struct S { #[a] #[b] pub x: X, y: Y, #[c] pub(crate) z: Z, }");
+
+  const std::vector<std::vector<Ident>> rows = {idents("a b"), idents("c")};
+  const std::vector<Ident> heads = idents("R S");
+  expect_tokens(quote("#(#heads(#(#rows),*);)*", {{"heads", heads}, {"rows", rows}}),
+                "R(a, b); S(c);");
+}
+
+TEST(Quote, TemplateTokensAtCallSiteValuesKeepTheirSpans) {
+  const TokenStream value = lexed("\n  value");
+  const Span value_span = value[0].span();
+  ASSERT_EQ(value_span.line, 2u);
+  const std::vector<TokenStream> list = {value, value};
+  const TokenStream out = quote("fn f() { #v } #(#list),*", {{"v", value}, {"list", list}});
+  ASSERT_EQ(out.size(), 7u);
+  for (size_t i : {0, 1, 2}) EXPECT_TRUE(out[i].span().is_call_site()) << i;
+  const Group& group = out[3].group();
+  EXPECT_TRUE(group.span().is_call_site());
+  EXPECT_TRUE(group.span_open().is_call_site());
+  EXPECT_TRUE(group.span_close().is_call_site());
+  EXPECT_EQ(group.stream()[0].span(), value_span);
+  EXPECT_EQ(out[4].span(), value_span);
+  EXPECT_TRUE(out[5].span().is_call_site());
+  EXPECT_EQ(out[5].punct().spacing(), Spacing::Alone);
+  EXPECT_EQ(out[6].span(), value_span);
+}
+
+TEST(Quote, PoundWithoutNameOrParenthesesIsLiteral) {
+  const Literal text = Literal::string("docs");
+  expect_tokens(quote("#[doc = #text] struct S;", {{"text", text}}), "#[doc = \"docs\"] struct S;");
+  expect_tokens(quote("#![allow(x)] a # 1 #{b} #"), "#![allow(x)] a # 1 #{b} #");
+}
+
+TEST(Quote, LongListIsWrittenInFull) {
+  std::vector<Ident> names;
+  std::vector<Literal> values;
+  for (uint64_t i = 0; i < 10000; ++i) {
+    names.push_back(format_ident("field{}", {std::to_string(i)}));
+    values.push_back(Literal::integer_unsuffixed(i));
+  }
+  const TokenStream out =
+      quote("S { #(#names: #values),* }", {{"names", names}, {"values", values}});
+  ASSERT_EQ(out.size(), 2u);
+  const TokenStream& body = out[1].group().stream();
+  ASSERT_EQ(body.size(), 4u * 10000 - 1);
+  EXPECT_EQ(body[4 * 9999].ident().text(), "field9999");
+  EXPECT_EQ(body[4 * 9999 + 2].literal().repr(), "9999");
+}
+
+TEST(Quote, FaultsOfTheCallingCodeThrow) {
+  const std::vector<Ident> list = idents("a b");
+  const std::vector<Ident> flat = idents("a b");
+  const Ident one("x", Span::call_site());
+  for (const char* tmpl : {
+           "#missing",
+           "#(#list)* #missing",
+           "#(#one)*",
+           "#(#list)",
+           "#(#list),",
+           "#(#list) x",
+           "#(#(#flat)*)*",
+           "\"unterminated",
+           "(",
+       }) {
+    SCOPED_TRACE(tmpl);
+    EXPECT_THROW(quote(tmpl, {{"list", list}, {"one", one}, {"flat", flat}}), std::logic_error);
+  }
+}
+
+TEST(FormatIdent, BuildsIdentifiers) {
+  const Ident raw_type = Ident::new_raw("type", Span::call_site());
+  const Ident raw_foo = Ident::new_raw("Foo", Span::call_site());
+  const Ident plain("Foo", Span::call_site());
+  struct Case {
+    Ident made;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {format_ident("{}Builder", {raw_foo}), "r#FooBuilder"},
+      {format_ident("field{}", {raw_type}), "fieldtype"},
+      {format_ident("{}", {raw_type}), "r#type"},
+      {format_ident("{}Item", {plain}), "FooItem"},
+      {format_ident("{}_{}", {"a", std::string("b")}), "a_b"},
+      {format_ident("{}_{}", {plain, raw_type}), "Foo_type"},
+      {format_ident("t{}", {"0"}), "t0"},
+      {format_ident("FetchState", {}), "FetchState"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.made.to_string(), c.expected);
+  }
+  const Span span = lexed("\n   x")[0].span();
+  EXPECT_EQ(format_ident("{}X", {plain}, span).span(), span);
+  EXPECT_TRUE(format_ident("{}X", {plain}).span().is_call_site());
+}
+
+TEST(FormatIdent, InvalidTextStops) {
+  for (const char* arg : {"1a", "a-b", "", "a b"}) {
+    SCOPED_TRACE(arg);
+    EXPECT_THROW(format_ident("{}", {arg}), Stop);
+  }
+}
+
+TEST(FormatIdent, ArgumentCountMismatchThrows) {
+  EXPECT_THROW(format_ident("{}{}", {"a"}), std::logic_error);
+  EXPECT_THROW(format_ident("x", {"a"}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zorv_syntax

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/unit/syntax/tokens_text.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+namespace {
+
+using tokens_text::lexed;
+using tokens_text::text_of;
+
+TEST(ParseType, EndsWhereRustSays) {
+  struct Case {
+    const char* source;
+    const char* type;
+    Type::Kind kind;
+    const char* rest;
+  };
+  using K = Type::Kind;
+  const std::vector<Case> cases = {
+      {"Vec<u8>, x", "Vec<u8>", K::Path, ", x"},
+      {"a::b<c> d", "a::b<c>", K::Path, "d"},
+      {"::std::vec::Vec::<u8>::Item", "::std::vec::Vec::<u8>::Item", K::Path, ""},
+      {"Vec<Vec<u8>>, y", "Vec<Vec<u8>>", K::Path, ", y"},
+      {"Vec<Vec<u8>>= y", "Vec<Vec<u8>>", K::Path, "= y"},
+      {"Option<Vec<Vec<u8>>>>", "Option<Vec<Vec<u8>>>", K::Path, ">"},
+      {"Iterator<Item = u8>, x", "Iterator<Item = u8>", K::Path, ", x"},
+      {"A<'a, 3, -1, {N + 1}, _, true>", "A<'a, 3, -1, {N + 1}, _, true>", K::Path, ""},
+      {"Tr<N = 3, Item: Clone + Send> x", "Tr<N = 3, Item: Clone + Send>", K::Path, "x"},
+      {"Box<dyn Fn(u8) -> u8 + Send>, x", "Box<dyn Fn(u8) -> u8 + Send>", K::Path, ", x"},
+      {"Box<dyn A + 'static>, x", "Box<dyn A + 'static>", K::Path, ", x"},
+      {"<T as Tr>::X y", "<T as Tr>::X", K::Path, "y"},
+      {"<<T as A>::B as C<D>>::E, y", "<<T as A>::B as C<D>>::E", K::Path, ", y"},
+      {"<T>::X, y", "<T>::X", K::Path, ", y"},
+      {"Self::Item, crate::A", "Self::Item", K::Path, ", crate::A"},
+      {"&'a mut [T; 3] x", "&'a mut [T; 3]", K::Reference, "x"},
+      {"&&T, x", "&&T", K::Reference, ", x"},
+      {"&dyn A + Send", "&dyn A", K::Reference, "+ Send"},
+      {"*const T, x", "*const T", K::Ptr, ", x"},
+      {"*mut *const u8 x", "*mut *const u8", K::Ptr, "x"},
+      {"[T] x", "[T]", K::Slice, "x"},
+      {"[u8; N * 2], x", "[u8; N * 2]", K::Array, ", x"},
+      {"(A, B), x", "(A, B)", K::Tuple, ", x"},
+      {"(T,) x", "(T,)", K::Tuple, "x"},
+      {"() x", "()", K::Tuple, "x"},
+      {"(T) x", "(T)", K::Paren, "x"},
+      {"fn(u8) -> u8 , y", "fn(u8) -> u8", K::BareFn, ", y"},
+      {"fn() + Send", "fn()", K::BareFn, "+ Send"},
+      {"unsafe extern \"C\" fn(x: u8, _: i8, ...) -> ! ;",
+       "unsafe extern \"C\" fn(x: u8, _: i8, ...) -> !", K::BareFn, ";"},
+      {"for<'a> fn(&'a u8) -> &'a u8, x", "for<'a> fn(&'a u8) -> &'a u8", K::BareFn, ", x"},
+      {"impl Fn() -> u8 + Send, z", "impl Fn() -> u8 + Send", K::ImplTrait, ", z"},
+      {"impl Iterator<Item = impl A> + use<'a, T> x", "impl Iterator<Item = impl A> + use<'a, T>",
+       K::ImplTrait, "x"},
+      {"dyn A + 'a, x", "dyn A + 'a", K::TraitObject, ", x"},
+      {"dyn for<'a> Fn(&'a u8) + ?Sized x", "dyn for<'a> Fn(&'a u8) + ?Sized", K::TraitObject, "x"},
+      {"Tr + Send, x", "Tr + Send", K::TraitObject, ", x"},
+      {"for<'a> Tr<'a> + Send x", "for<'a> Tr<'a> + Send", K::TraitObject, "x"},
+      {"(Tr) + Send x", "(Tr) + Send", K::TraitObject, "x"},
+      {"! x", "!", K::Never, "x"},
+      {"_, x", "_", K::Infer, ", x"},
+      {"m!(x) ;", "m!(x)", K::Macro, ";"},
+      {"a::m![x, y] z", "a::m![x, y]", K::Macro, "z"},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = lexed(c.source);
+    ParseStream input(tokens);
+    auto type = parse_type(input);
+    ASSERT_TRUE(type.ok()) << c.source << ": " << type.error().messages()[0].text;
+    EXPECT_EQ(type->tokens.to_string(), text_of(c.type)) << c.source;
+    EXPECT_EQ(type->kind, c.kind) << c.source;
+    EXPECT_EQ(input.rest().to_string(), text_of(c.rest)) << c.source;
+  }
+}
+
+TEST(ParseType, KeepsSpans) {
+  TokenStream tokens = lexed("x: Vec<u8>");
+  ParseStream input(tokens);
+  input.advance();
+  input.advance();
+  auto type = parse_type(input);
+  ASSERT_TRUE(type.ok());
+  EXPECT_EQ(type->tokens[0].span().column, 4u);
+  EXPECT_EQ(type->tokens[3].span().column, 10u);
+}
+
+TEST(ParseType, PathPartsOfPathAndMacroTypes) {
+  struct Case {
+    const char* source;
+    const char* qself;  // nullptr: none
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"a::B<C>", nullptr, "a::B<C>"},
+      {"<T as Tr>::X", "<T as Tr>", "::X"},
+      {"<Vec<T>>::Item", "<Vec<T>>", "::Item"},
+      {"m!(x)", nullptr, "m"},
+  };
+  for (const Case& c : cases) {
+    auto type = parse_all(lexed(c.source), [](ParseStream& in) { return parse_type(in); });
+    ASSERT_TRUE(type.ok()) << c.source;
+    ASSERT_EQ(type->qself.has_value(), c.qself != nullptr) << c.source;
+    if (c.qself) {
+      EXPECT_EQ(type->qself->tokens.to_string(), text_of(c.qself)) << c.source;
+    }
+    ASSERT_TRUE(type->path.has_value()) << c.source;
+    EXPECT_EQ(to_token_stream(*type->path).to_string(), text_of(c.path)) << c.source;
+  }
+}
+
+TEST(ParseType, ErrorsPointAtTheFault) {
+  struct Case {
+    const char* source;
+    const char* message;
+    uint32_t column;
+  };
+  const std::vector<Case> cases = {
+      {"*T", "expected `const` or `mut`", 2},
+      {"Vec<u8 u16>", "expected `,`", 8},
+      {"fn", "unexpected end of input, expected parentheses", 0},
+      {"fn(u8 u16)", "expected `,`", 7},
+      {"<T as Tr>", "unexpected end of input, expected `::`", 0},
+      {"<T as Tr>::", "unexpected end of input, expected identifier", 0},
+      {"a::fn", "expected identifier, found keyword `fn`", 4},
+      {"m! x", "expected delimiters", 4},
+      {"[u8; 3 4]", "unexpected token", 8},
+      {"(A B)", "expected `,`", 4},
+      {"dyn ,", "expected one of: lifetime, `use`, parentheses, `?`, `for`, identifier, `::`", 5},
+      {"= x",
+       "expected one of: parentheses, `fn`, `unsafe`, `extern`, identifier, `::`, `<`, `dyn`, "
+       "`impl`, square brackets, `*`, `&`, `!`, `_`, lifetime",
+       1},
+  };
+  for (const Case& c : cases) {
+    auto type = parse_all(lexed(c.source), [](ParseStream& in) { return parse_type(in); });
+    ASSERT_FALSE(type.ok()) << c.source;
+    ASSERT_EQ(type.error().messages().size(), 1u);
+    EXPECT_EQ(type.error().messages()[0].text, c.message) << c.source;
+    EXPECT_EQ(type.error().messages()[0].start.column, c.column) << c.source;
+  }
+}
+
+std::string repeated(const std::string& piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TokenStream nested_parens(size_t depth) {
+  TokenStream inner = lexed("u8");
+  for (size_t i = 0; i < depth; ++i) {
+    TokenStream outer;
+    outer.push(Group(Delimiter::Parenthesis, std::move(inner)));
+    inner = std::move(outer);
+  }
+  return inner;
+}
+
+TEST(ParseType, DeepNestingIsRefused) {
+  const std::vector<TokenStream> inputs = {
+      lexed(repeated("&", 10000) + "u8"),
+      lexed(repeated("Vec<", 10000) + "u8" + repeated(">", 10000)),
+      lexed(repeated("*const ", 10000) + "u8"),
+      lexed(repeated("impl Fn() -> ", 10000) + "u8"),
+  };
+  for (const TokenStream& tokens : inputs) {
+    auto type = parse_all(tokens, [](ParseStream& in) { return parse_type(in); });
+    ASSERT_FALSE(type.ok());
+    EXPECT_EQ(type.error().messages()[0].text, kNestingMessage);
+  }
+  // Deeper than the lexer allows, as the compiler may hand them over.
+  TokenStream parens = nested_parens(1000);
+  auto type = parse_all(parens, [](ParseStream& in) { return parse_type(in); });
+  ASSERT_FALSE(type.ok());
+  EXPECT_EQ(type.error().messages()[0].text, kNestingMessage);
+}
+
+TEST(ParseType, NestingWithinTheLimitIsAccepted) {
+  auto type =
+      parse_all(lexed(repeated("&", 200) + "u8"), [](ParseStream& in) { return parse_type(in); });
+  EXPECT_TRUE(type.ok());
+}
+
+}  // namespace
+}  // namespace zorv_syntax

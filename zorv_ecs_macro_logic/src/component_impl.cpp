@@ -1,0 +1,259 @@
+#include "zorv_ecs_macro_logic/src/component_impl.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/send_sync.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macro_logic::component {
+
+using zorv_macro_utils::fq_std::FQDefault;
+using zorv_macro_utils::fq_std::FQOption;
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Error;
+using zorv_syntax::Ident;
+using zorv_syntax::Path;
+using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
+
+TokenStream storage_path(const Path& path, StorageTy storage) {
+  const Ident variant(storage == StorageTy::Table ? "Table" : "SparseSet", {});
+  return zorv_syntax::quote("#P::component::StorageType::#variant",
+                            {{"P", path}, {"variant", variant}});
+}
+
+namespace {
+
+bool is_static_bound(const zorv_syntax::Lifetime& bound) { return bound.ident == "static"; }
+
+Result<void> check_lifetimes(const zorv_syntax::Generics& generics) {
+  std::optional<Error> errors;
+  for (const auto* param : generics.params.values()) {
+    const auto* lifetime = std::get_if<zorv_syntax::LifetimeParam>(&param->param);
+    if (!lifetime) continue;
+    bool has_static = false;
+    for (const auto* bound : lifetime->bounds.values()) has_static |= is_static_bound(*bound);
+    if (has_static) continue;
+    Error error = Error::spanned(*lifetime, "Lifetimes must be 'static");
+    if (errors) {
+      errors->combine(std::move(error));
+    } else {
+      errors = std::move(error);
+    }
+  }
+  if (errors) return std::move(*errors);
+  return {};
+}
+
+// An implementation, or in its place the compile error that stopped it.
+std::optional<TokenStream> output_or_error(Result<std::optional<TokenStream>> result) {
+  if (!result) return result.error().to_compile_error();
+  return std::move(result).value();
+}
+
+struct RelationshipOutputs {
+  std::optional<TokenStream> relationship;
+  std::optional<TokenStream> relationship_target;
+};
+
+std::optional<TokenStream> mapping_method(const DeriveComponent& record, const DeriveInput& input,
+                                          const Path& path, const RelationshipOutputs& outputs) {
+  auto body = map_entities::map_entities(
+      input.data, path, Ident("this", {}), outputs.relationship.has_value(),
+      outputs.relationship_target.has_value(), record.map_entities);
+  if (!body) return std::nullopt;
+  return zorv_syntax::quote(
+      "fn map_entities < M : #P::entity::EntityMapper > ( this : & mut Self , mapper : & mut M ) "
+      "{ use #P::entity::MapEntities ; #body }",
+      {{"P", path}, {"body", *body}});
+}
+
+TokenStream summary(const DeriveComponent& record) {
+  if (!record.summary_tick) return {};
+  return zorv_syntax::quote("const HAS_SUMMARY_TICK : bool = true ;");
+}
+
+struct HookLists {
+  std::vector<TokenStream> on_add, on_insert, on_discard, on_remove, on_despawn;
+};
+
+std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook,
+                                   const Path& path) {
+  if (!hook) return {};
+  return {hook->to_token_stream(path)};
+}
+
+TokenStream injected_hook(const Path& path, const char* trait, const char* event) {
+  return zorv_syntax::quote("< Self as #P::relationship::#trait > :: #event",
+                            {{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
+}
+
+HookLists hook_lists(const DeriveComponent& record, const Path& path,
+                     const RelationshipOutputs& outputs) {
+  HookLists lists{user_hook(record.on_add, path), user_hook(record.on_insert, path),
+                  user_hook(record.on_discard, path), user_hook(record.on_remove, path),
+                  user_hook(record.on_despawn, path)};
+  if (outputs.relationship) {
+    lists.on_insert.push_back(injected_hook(path, "Relationship", "on_insert"));
+    lists.on_discard.push_back(injected_hook(path, "Relationship", "on_discard"));
+  }
+  if (record.relationship_target) {
+    lists.on_discard.push_back(injected_hook(path, "RelationshipTarget", "on_discard"));
+    if (record.relationship_target->linked_spawn) {
+      lists.on_despawn.push_back(injected_hook(path, "RelationshipTarget", "on_despawn"));
+    }
+  }
+  return lists;
+}
+
+TokenStream hook_methods(const DeriveComponent& record, const Path& path,
+                         const RelationshipOutputs& outputs) {
+  const HookLists lists = hook_lists(record, path, outputs);
+  const auto method = [&](const char* name, const std::vector<TokenStream>& functions) {
+    return hook_register_function_call(path, zorv_syntax::to_token_stream(Ident(name, {})),
+                                       functions);
+  };
+  TokenStream methods;
+  methods.extend(method("on_add", lists.on_add));
+  methods.extend(method("on_insert", lists.on_insert));
+  methods.extend(method("on_discard", lists.on_discard));
+  methods.extend(method("on_remove", lists.on_remove));
+  methods.extend(method("on_despawn", lists.on_despawn));
+  return methods;
+}
+
+std::vector<TokenStream> required_registrations(const DeriveComponent& record) {
+  std::vector<TokenStream> statements;
+  if (!record.requires_) return statements;
+  for (const Require* require : record.requires_->values()) {
+    if (require->constructor) {
+      statements.push_back(zorv_syntax::quote(
+          "required_components . register_required :: < #path > "
+          "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
+          {{"path", require->component_path}, {"ctor", *require->constructor}}));
+    } else {
+      statements.push_back(zorv_syntax::quote(
+          "required_components . register_required :: < #path > "
+          "( < #path as #Default > :: default ) ;",
+          {{"path", require->component_path}, {"Default", FQDefault{}}}));
+    }
+  }
+  return statements;
+}
+
+TokenStream required_docs(const DeriveComponent& record) {
+  if (!record.requires_) return {};
+  std::string list;
+  for (const Require* require : record.requires_->values()) {
+    if (!list.empty()) list += ", ";
+    list += "[`" + zorv_syntax::to_token_stream(require->component_path).to_string() + "`]";
+  }
+  const std::string text =
+      "**Required Components**: " + list +
+      ". \n\n A component's Required Components are inserted whenever it is inserted. Note that "
+      "this will also insert the required components _of_ the required components, "
+      "recursively, in depth-first order.";
+  return zorv_syntax::quote("# [ doc = #text ]", {{"text", zorv_syntax::Literal::string(text)}});
+}
+
+TokenStream mutability(const DeriveComponent& record, const Path& path,
+                       const RelationshipOutputs& outputs) {
+  const bool immutable = record.immutable || outputs.relationship.has_value();
+  return zorv_syntax::quote(immutable ? "#P::component::Immutable" : "#P::component::Mutable",
+                            {{"P", path}});
+}
+
+TokenStream clone_behavior(const DeriveComponent& record, const Path& path,
+                           const RelationshipOutputs& outputs) {
+  if (outputs.relationship || outputs.relationship_target) {
+    return zorv_syntax::quote(
+        "use #P::relationship::{ RelationshipCloneBehaviorBase , "
+        "RelationshipCloneBehaviorViaClone , RelationshipCloneBehaviorViaReflect , "
+        "RelationshipTargetCloneBehaviorViaClone , RelationshipTargetCloneBehaviorViaReflect , "
+        "RelationshipTargetCloneBehaviorHierarchy } ; "
+        "( & & & & & & & #P::relationship::RelationshipCloneBehaviorSpecialization :: < Self > "
+        ":: default ( ) ) . default_clone_behavior ( )",
+        {{"P", path}});
+  }
+  if (!record.clone_behavior) {
+    return zorv_syntax::quote(
+        "use #P::component::{ DefaultCloneBehaviorBase , DefaultCloneBehaviorViaClone } ; "
+        "( & & & #P::component::DefaultCloneBehaviorSpecialization :: < Self > :: default ( ) ) "
+        ". default_clone_behavior ( )",
+        {{"P", path}});
+  }
+  return zorv_syntax::quote("#P::component::ComponentCloneBehavior :: #expr",
+                            {{"P", path}, {"expr", *record.clone_behavior}});
+}
+
+TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
+                                  const RelationshipOutputs& outputs) {
+  const TokenStream none = zorv_syntax::quote("#Option :: None", {{"Option", FQOption{}}});
+  const auto* data = input.data.as_struct();
+  if (!data || !(outputs.relationship || outputs.relationship_target)) return none;
+  auto field = relationship_field(data->fields, "Relationship", data->struct_token.span());
+  if (!field) return none;
+  if (!outputs.relationship) {
+    return zorv_syntax::quote(
+        "#Option :: Some ( #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
+        "relationship_target ( ) )",
+        {{"Option", FQOption{}}, {"P", path}});
+  }
+  return zorv_syntax::quote(
+      "#Option :: Some ( unsafe { #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
+      "relationship ( :: core :: mem :: offset_of ! ( Self , #member ) ) } )",
+      {{"Option", FQOption{}}, {"P", path}, {"member", field_member(data->fields, *field.value())}});
+}
+
+}  // namespace
+
+Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, const Path& path,
+                                   bool is_resource) {
+  ZORV_CHECK(check_lifetimes(input.generics));
+  const RelationshipOutputs outputs{output_or_error(record.derive_relationship(input, path)),
+                                    output_or_error(record.derive_relationship_target(input, path))};
+  const auto mapping = mapping_method(record, input, path, outputs);
+  const TokenStream storage = storage_path(path, effective_storage(record, is_resource));
+  const TokenStream hooks = hook_methods(record, path, outputs);
+  const auto statements = required_registrations(record);
+  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
+  const auto split = input.generics.split_for_impl();
+  TokenStream out = required_docs(record);
+  zorv_syntax::quote_into(
+      out,
+      "impl #IG #P::component::Component for #Name #TG #WC { "
+      "const STORAGE_TYPE : #P::component::StorageType = #storage ; "
+      "type Mutability = #mutability ; "
+      "fn register_required_components ( _requiree : #P::component::ComponentId , "
+      "required_components : & mut #P::component::RequiredComponentsRegistrator , ) "
+      "{ #( #statement )* #( #extra )* } "
+      "#hooks "
+      "fn clone_behavior ( ) -> #P::component::ComponentCloneBehavior { #clone } "
+      "#mapping "
+      "fn relationship_accessor ( ) -> #Option < #P::relationship::ComponentRelationshipAccessor "
+      "< Self > > { #accessor } "
+      "#summary }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"storage", storage},
+       {"mutability", mutability(record, path, outputs)},
+       {"statement", statements},
+       {"extra", record.extra_registrations},
+       {"hooks", hooks},
+       {"clone", clone_behavior(record, path, outputs)},
+       {"mapping", mapping},
+       {"Option", FQOption{}},
+       {"accessor", relationship_accessor(input, path, outputs)},
+       {"summary", summary(record)}});
+  if (outputs.relationship) out.extend(*outputs.relationship);
+  if (outputs.relationship_target) out.extend(*outputs.relationship_target);
+  return out;
+}
+
+}  // namespace zorv_ecs_macro_logic::component

@@ -1,0 +1,108 @@
+// The Relationship and RelationshipTarget implementations of a component.
+#include <vector>
+
+#include "zorv_ecs_macro_logic/src/component.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macro_logic::component {
+
+using zorv_macro_utils::fq_std::FQDefault;
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Error;
+using zorv_syntax::Field;
+using zorv_syntax::Ident;
+using zorv_syntax::Member;
+using zorv_syntax::Path;
+using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
+
+namespace {
+
+struct Members {
+  Member member;
+  std::vector<Member> others;
+};
+
+Members split_members(const zorv_syntax::Fields& fields, const Field& chosen) {
+  const Member member = field_member(fields, chosen);
+  std::vector<Member> others;
+  for (const Member& candidate : fields.members()) {
+    if (candidate.text() != member.text()) others.push_back(candidate);
+  }
+  return {member, std::move(others)};
+}
+
+Ident bool_ident(bool value) { return Ident(value ? "true" : "false", {}); }
+
+}  // namespace
+
+Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const DeriveInput& input,
+                                                                        const Path& path) const {
+  if (!relationship) return std::optional<TokenStream>();
+  const auto* data = input.data.as_struct();
+  if (!data) return Error::spanned(input, "Relationship can only be derived for structs.");
+  const Field* field =
+      ZORV_TRY(relationship_field(data->fields, "Relationship", data->struct_token.span()));
+  const Members members = split_members(data->fields, *field);
+  const auto split = input.generics.split_for_impl();
+  return std::optional(zorv_syntax::quote(
+      "impl #IG #P::relationship::Relationship for #Name #TG #WC { "
+      "type RelationshipTarget = #relationship_target ; "
+      "const ALLOW_SELF_REFERENTIAL : bool = #allow_self_referential ; "
+      "# [ inline ( always ) ] fn get ( & self ) -> #P::entity::Entity { self . #member } "
+      "# [ inline ] fn from ( entity : #P::entity::Entity ) -> Self { "
+      "Self { #( #other_members : #Default :: default ( ) , )* #member : entity } } "
+      "# [ inline ] fn set_risky ( & mut self , entity : #P::entity::Entity ) "
+      "{ self . #member = entity ; } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"relationship_target", relationship->relationship_target},
+       {"allow_self_referential", bool_ident(relationship->allow_self_referential)},
+       {"member", members.member},
+       {"other_members", members.others},
+       {"Default", FQDefault{}}}));
+}
+
+Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
+    const DeriveInput& input, const Path& path) const {
+  if (!relationship_target) return std::optional<TokenStream>();
+  const auto* data = input.data.as_struct();
+  if (!data) return Error::spanned(input, "RelationshipTarget can only be derived for structs.");
+  const Field* field =
+      ZORV_TRY(relationship_field(data->fields, "RelationshipTarget", data->struct_token.span()));
+  if (field->vis.kind != zorv_syntax::Visibility::Kind::Inherited) {
+    return Error::spanned(*field,
+                          "The collection in RelationshipTarget must be private to prevent users "
+                          "from directly mutating it, which could invalidate the correctness of "
+                          "relationships.");
+  }
+  const Members members = split_members(data->fields, *field);
+  const auto split = input.generics.split_for_impl();
+  return std::optional(zorv_syntax::quote(
+      "impl #IG #P::relationship::RelationshipTarget for #Name #TG #WC { "
+      "const LINKED_SPAWN : bool = #linked_spawn ; "
+      "type Relationship = #relationship ; "
+      "type Collection = #collection_type ; "
+      "# [ inline ] fn collection ( & self ) -> & Self :: Collection { & self . #member } "
+      "# [ inline ] fn collection_mut_risky ( & mut self ) -> & mut Self :: Collection "
+      "{ & mut self . #member } "
+      "# [ inline ] fn from_collection_risky ( collection : Self :: Collection ) -> Self { "
+      "Self { #( #other_members : #Default :: default ( ) , )* #member : collection } } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"linked_spawn", bool_ident(relationship_target->linked_spawn)},
+       {"relationship", relationship_target->relationship},
+       {"collection_type", field->type},
+       {"member", members.member},
+       {"other_members", members.others},
+       {"Default", FQDefault{}}}));
+}
+
+}  // namespace zorv_ecs_macro_logic::component

@@ -1,0 +1,131 @@
+#include "zorv_ecs_macro_logic/src/component_require.h"
+
+#include <cstdint>
+#include <cwctype>
+#include <locale>
+#include <stdexcept>
+#include <string>
+
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macro_logic::component {
+
+using zorv_syntax::Error;
+using zorv_syntax::ParseStream;
+using zorv_syntax::Path;
+using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
+
+namespace {
+
+// The first code point of a UTF-8 text.
+char32_t first_code_point(const std::string& text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80 || text.size() < 2) return lead;
+  if (lead < 0xE0) return (char32_t(lead & 0x1F) << 6) | (byte(1) & 0x3F);
+  if (lead < 0xF0 || text.size() < 4) {
+    if (text.size() < 3) return lead;
+    return (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+  }
+  return (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
+         (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+}
+
+// Identifiers may begin with any Unicode letter; beyond ASCII the answer
+// comes from the UTF-8 locale's classification.
+bool is_uppercase(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  static const std::locale* utf8 = []() -> const std::locale* {
+    try {
+      static const std::locale locale("C.UTF-8");
+      return &locale;
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
+  }();
+  return utf8 && std::use_facet<std::ctype<wchar_t>>(*utf8).is(std::ctype_base::upper,
+                                                                 static_cast<wchar_t>(c));
+}
+
+// Judged on the identifier as written, so a raw one begins with `r`.
+bool starts_uppercase(const zorv_syntax::PathSegment& segment) {
+  return is_uppercase(first_code_point(segment.ident.to_string()));
+}
+
+bool is_enum_like(const Path& path) {
+  const size_t n = path.segments.size();
+  return n >= 2 && starts_uppercase(path.segments[n - 1]) && starts_uppercase(path.segments[n - 2]);
+}
+
+// The path less its last segment and the `::` before it.
+Result<Path> without_last_segment(Path path) {
+  if (path.segments.size() < 2) {
+    return Error::spanned(path, "Expected the component type before its constructor");
+  }
+  path.segments.pop_back_value();
+  path.segments.pairs().back().punct.reset();
+  return path;
+}
+
+// The tokens of the written path: up to a group, `=` or `,` outside angle
+// brackets.
+TokenStream path_tokens(const ParseStream& input) {
+  ParseStream scan = input.fork();
+  TokenStream tokens;
+  int depth = 0;
+  bool after_minus = false;
+  while (!scan.is_empty()) {
+    const zorv_syntax::TokenTree& tree = *scan.peek();
+    if (depth == 0 && (tree.is_group() || tree.is_punct('=') || tree.is_punct(','))) break;
+    if (tree.is_punct('<')) ++depth;
+    if (tree.is_punct('>') && !after_minus && depth > 0) --depth;
+    after_minus = tree.is_punct('-') && tree.punct().spacing() == zorv_syntax::Spacing::Joint;
+    tokens.push(scan.advance());
+  }
+  return tokens;
+}
+
+// A path in type form, but one that leaves a parenthesised constructor
+// alone: as a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
+Result<Path> parse_written_path(ParseStream& input) {
+  const TokenStream tokens = path_tokens(input);
+  if (tokens.empty()) return zorv_syntax::parse_path(input);
+  ParseStream after = input.fork();
+  for (size_t i = 0; i < tokens.size(); ++i) after.advance();
+  ParseStream path_input(tokens, after.span());
+  Path path = ZORV_TRY(zorv_syntax::parse_path(path_input));
+  for (size_t i = 0; i < path_input.position(); ++i) input.advance();
+  return path;
+}
+
+}  // namespace
+
+Result<Require> Require::parse(ParseStream& input) {
+  Path written = ZORV_TRY(parse_written_path(input));
+  const bool enum_like = is_enum_like(written);
+  bool constructor_call = false;
+  std::optional<TokenStream> constructor;
+  if (input.peek_punct('=')) {
+    input.advance();
+    auto expr = ZORV_TRY(zorv_syntax::parse_expr(input));
+    constructor = zorv_syntax::quote("|| #expr", {{"expr", expr}});
+  } else if (input.peek_group(zorv_syntax::Delimiter::Brace)) {
+    const auto& group = input.advance().group();
+    constructor = zorv_syntax::quote("|| #path { #tokens }",
+                                     {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+  } else if (input.peek_group(zorv_syntax::Delimiter::Parenthesis)) {
+    const auto& group = input.advance().group();
+    constructor = zorv_syntax::quote("|| #path ( #tokens )",
+                                     {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    constructor_call = !starts_uppercase(written.segments.back());
+  } else if (enum_like) {
+    constructor = zorv_syntax::quote("|| #path", {{"path", written.to_expr_tokens()}});
+  }
+  Path component_path = enum_like || constructor_call
+                            ? ZORV_TRY(without_last_segment(std::move(written)))
+                            : std::move(written);
+  return Require{std::move(component_path), std::move(constructor)};
+}
+
+}  // namespace zorv_ecs_macro_logic::component

@@ -1,0 +1,237 @@
+#include "zorv_ecs_macros/src/bridge.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "zorv_ecs_macros/src/entry_table.h"
+#include "zorv_syntax/src/parse.h"
+
+namespace zorv_ecs_macros::bridge {
+
+using zorv_syntax::Delimiter;
+using zorv_syntax::Error;
+using zorv_syntax::Group;
+using zorv_syntax::Ident;
+using zorv_syntax::Literal;
+using zorv_syntax::Punct;
+using zorv_syntax::Result;
+using zorv_syntax::Spacing;
+using zorv_syntax::Span;
+using zorv_syntax::TokenStream;
+using zorv_syntax::TokenTree;
+
+namespace {
+
+enum Tag : uint8_t { kGroup, kIdent, kRawIdent, kPunctAlone, kPunctJoint, kLiteral };
+
+constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+
+class Encoder {
+ public:
+  std::vector<uint8_t> bytes;
+
+  void stream(const TokenStream& tokens) {
+    number(tokens.size());
+    for (const TokenTree& tree : tokens) this->tree(tree);
+  }
+
+ private:
+  void tree(const TokenTree& tree) {
+    if (tree.is_group()) {
+      const Group& group = tree.group();
+      bytes.push_back(kGroup);
+      bytes.push_back(static_cast<uint8_t>(group.delimiter()));
+      number(group.span().id);
+      number(group.span_open().id);
+      number(group.span_close().id);
+      stream(group.stream());
+    } else if (tree.is_ident()) {
+      const Ident& ident = tree.ident();
+      text_token(ident.is_raw() ? kRawIdent : kIdent, ident.span(), ident.text());
+    } else if (tree.is_punct()) {
+      const Punct& punct = tree.punct();
+      bytes.push_back(punct.spacing() == Spacing::Joint ? kPunctJoint : kPunctAlone);
+      number(punct.span().id);
+      bytes.push_back(static_cast<uint8_t>(punct.as_char()));
+    } else {
+      const Literal& literal = tree.literal();
+      text_token(kLiteral, literal.span(), literal.repr());
+    }
+  }
+
+  void text_token(Tag tag, Span span, std::string_view text) {
+    bytes.push_back(tag);
+    number(span.id);
+    number(text.size());
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  }
+
+  void number(uint64_t n) {
+    while (n >= 0x80) {
+      bytes.push_back(static_cast<uint8_t>(n | 0x80));
+      n >>= 7;
+    }
+    bytes.push_back(static_cast<uint8_t>(n));
+  }
+};
+
+class Decoder {
+ public:
+  explicit Decoder(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  Result<TokenStream> all() {
+    TokenStream tokens = ZORV_TRY(stream(0));
+    if (pos_ != bytes_.size()) malformed("trailing bytes after the token stream");
+    return tokens;
+  }
+
+ private:
+  Result<TokenStream> stream(size_t depth) {
+    const uint64_t count = number();
+    // Every tree takes at least two bytes; a larger count is a lie.
+    if (count > bytes_.size() - pos_) malformed("token count exceeds the buffer");
+    std::vector<TokenTree> trees;
+    trees.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) trees.push_back(ZORV_TRY(tree(depth)));
+    return TokenStream(std::move(trees));
+  }
+
+  Result<TokenTree> tree(size_t depth) {
+    const uint8_t tag = byte();
+    switch (tag) {
+      case kGroup: {
+        const uint8_t delimiter = byte();
+        if (delimiter > static_cast<uint8_t>(Delimiter::None)) malformed("unknown delimiter");
+        const Span whole = span(), open = span(), close = span();
+        if (depth >= zorv_syntax::kMaxNesting) return Error(whole, zorv_syntax::kNestingMessage);
+        TokenStream inner = ZORV_TRY(stream(depth + 1));
+        return TokenTree(
+            Group(static_cast<Delimiter>(delimiter), std::move(inner), whole, open, close));
+      }
+      case kIdent:
+      case kRawIdent: {
+        const Span at = span();
+        std::string name = text();
+        const bool raw = tag == kRawIdent;
+        if (!Ident::is_valid(raw ? "r#" + name : name)) malformed("invalid identifier");
+        return TokenTree(Ident::unchecked(std::move(name), raw, at));
+      }
+      case kPunctAlone:
+      case kPunctJoint: {
+        const Span at = span();
+        const char ch = static_cast<char>(byte());
+        if (kPunctChars.find(ch) == std::string_view::npos) malformed("invalid punctuation");
+        return TokenTree(Punct(ch, tag == kPunctJoint ? Spacing::Joint : Spacing::Alone, at));
+      }
+      case kLiteral: {
+        const Span at = span();
+        return TokenTree(Literal(text(), at));
+      }
+      default:
+        malformed("unknown token kind");
+    }
+  }
+
+  Span span() {
+    const uint64_t id = number();
+    if (id > UINT32_MAX) malformed("span id out of range");
+    return Span{static_cast<uint32_t>(id), 0, 0};
+  }
+
+  std::string text() {
+    const uint64_t size = number();
+    if (size > bytes_.size() - pos_) malformed("text runs past the end");
+    std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
+    pos_ += size;
+    return out;
+  }
+
+  uint64_t number() {
+    uint64_t n = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const uint8_t b = byte();
+      n |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) return n;
+    }
+    malformed("number too long");
+  }
+
+  uint8_t byte() {
+    if (pos_ >= bytes_.size()) malformed("buffer ends early");
+    return bytes_[pos_++];
+  }
+
+  [[noreturn]] static void malformed(const char* why) {
+    zorv_syntax::stop(std::string("malformed token buffer: ") + why);
+  }
+
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+};
+
+std::vector<uint8_t> run(const DeriveEntry& entry, std::span<const uint8_t> input) {
+  auto tokens = decode(input);
+  if (!tokens) return encode(tokens.error().to_compile_error());
+  return encode(entry.function(*tokens));
+}
+
+// Copies the parts, end to end, into a buffer for the Rust side; allocates
+// nothing else, so that it is safe in a handler of std::bad_alloc.
+Status reply(Status status, std::initializer_list<std::string_view> parts, uint8_t** output,
+             size_t* output_len) noexcept {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  // malloc(0) may return null, which would read as a failed allocation.
+  auto* data = static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
+  if (!data) return kOutOfMemory;
+  size_t at = 0;
+  for (std::string_view part : parts) {
+    std::memcpy(data + at, part.data(), part.size());
+    at += part.size();
+  }
+  *output = data;
+  *output_len = size;
+  return status;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode(const TokenStream& tokens) {
+  Encoder encoder;
+  encoder.stream(tokens);
+  return std::move(encoder.bytes);
+}
+
+Result<TokenStream> decode(std::span<const uint8_t> bytes) { return Decoder(bytes).all(); }
+
+}  // namespace zorv_ecs_macros::bridge
+
+int32_t zorv_ecs_macros_derive(uint32_t slot, const uint8_t* input, size_t input_len,
+                               uint8_t** output, size_t* output_len) noexcept {
+  using namespace zorv_ecs_macros::bridge;
+  *output = nullptr;
+  *output_len = 0;
+  const auto entries = zorv_ecs_macros::derive_entries();
+  if (slot == 0 || slot > entries.size()) {
+    return reply(kStop, {"internal error: no derive in this slot"}, output, output_len);
+  }
+  const zorv_ecs_macros::DeriveEntry& entry = entries[slot - 1];
+  try {
+    const std::vector<uint8_t> bytes = run(entry, {input, input_len});
+    return reply(kTokens, {{reinterpret_cast<const char*>(bytes.data()), bytes.size()}}, output,
+                 output_len);
+  } catch (const zorv_syntax::Stop& stop) {
+    return reply(kStop, {stop.what()}, output, output_len);
+  } catch (const std::exception& error) {
+    return reply(kStop, {"internal error in derive(", entry.name, "): ", error.what()}, output,
+                 output_len);
+  } catch (...) {
+    return reply(kStop, {"internal error in derive(", entry.name, ")"}, output, output_len);
+  }
+}
+
+void zorv_ecs_macros_free(uint8_t* output) noexcept { std::free(output); }

@@ -1,0 +1,77 @@
+#include "zorv_ecs_macros/src/event.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_macro_utils/src/send_sync.h"
+#include "zorv_syntax/src/quote.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_ecs_macros::event {
+
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Error;
+using zorv_syntax::ParseNestedMeta;
+using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
+using zorv_syntax::Type;
+
+Result<std::string> unseen_key(const ParseNestedMeta& meta, const std::vector<std::string>& seen) {
+  const zorv_syntax::Ident* ident = meta.path.get_ident();
+  if (!ident) return meta.error("expected identifier");
+  std::string key = ident->to_string();
+  if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+    return meta.error("duplicate attribute: " + key);
+  }
+  return key;
+}
+
+namespace {
+
+// The trigger type that `#[event(trigger = Type)]` names, if any.
+Result<std::optional<Type>> event_trigger(const DeriveInput& input) {
+  std::vector<std::string> seen;
+  std::optional<Type> trigger;
+  for (const auto& attr : input.attrs) {
+    if (!attr.path().is_ident("event")) continue;
+    ZORV_CHECK(zorv_syntax::parse_nested_meta(attr, [&](ParseNestedMeta& meta) -> Result<void> {
+      std::string key = ZORV_TRY(unseen_key(meta, seen));
+      if (key != "trigger") return meta.error("unsupported attribute: " + key);
+      zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+      trigger = ZORV_TRY(zorv_syntax::parse_type(*value));
+      seen.push_back(std::move(key));
+      return {};
+    }));
+  }
+  return trigger;
+}
+
+TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
+                       const std::optional<Type>& trigger) {
+  const auto split = input.generics.split_for_impl();
+  const TokenStream global_trigger = zorv_syntax::quote("#P::event::GlobalTrigger", {{"P", path}});
+  return zorv_syntax::quote(
+      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<'a> = #trigger; }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
+}
+
+}  // namespace
+
+TokenStream derive_event(const TokenStream& tokens) {
+  auto parsed = zorv_syntax::parse_derive_input(tokens);
+  if (!parsed) return parsed.error().to_compile_error();
+  DeriveInput& input = parsed.value();
+  const zorv_syntax::Path path = zorv_ecs_path();
+  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
+  auto trigger = event_trigger(input);
+  if (!trigger) return trigger.error().to_compile_error();
+  return event_impl(input, path, trigger.value());
+}
+
+}  // namespace zorv_ecs_macros::event

@@ -1,0 +1,82 @@
+#include "zorv_ecs_macros/src/query_data_contiguous.h"
+
+#include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros::query_data {
+
+using zorv_syntax::quote;
+
+TokenStream contiguous_item_struct(
+    const zorv_syntax::Path& path, const zorv_syntax::Fields& fields,
+    const TokenStream& derive_attr, const Ident& struct_name, const zorv_syntax::Visibility& vis,
+    const Ident& contiguous_item_name, const std::vector<TokenStream>& field_types,
+    const TokenStream& impl_generics_ws,
+    const std::vector<std::vector<zorv_syntax::Attribute>>& field_attrs,
+    const std::vector<zorv_syntax::Visibility>& field_visibilities,
+    const std::vector<zorv_syntax::Member>& members, const TokenStream& type_generics,
+    const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
+  const TokenStream item_doc = quote(R"q(
+    ::core::concat!(
+      "Automatically generated [`ContiguousQueryData`](",
+      ::core::stringify!(#P),
+      "::fetch::ContiguousQueryData) item type for [`",
+      ::core::stringify!(#struct_name),
+      "`], returned when iterating over contiguous query results",
+    )
+  )q",
+                                     {{"P", path}, {"struct_name", struct_name}});
+  std::vector<TokenStream> contiguous_types;
+  for (const TokenStream& type : field_types) {
+    contiguous_types.push_back(quote("<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>",
+                                     {{"F", type}, {"P", path}}));
+  }
+  return world_query::item_type(fields, derive_attr, item_doc, struct_name, vis,
+                                contiguous_item_name, contiguous_types, impl_generics_ws,
+                                field_attrs, field_visibilities, members, type_generics,
+                                type_generics_ws, where_clause_ws);
+}
+
+TokenStream contiguous_query_data_impl(const zorv_syntax::Path& path, const Ident& struct_name,
+                                       const Ident& contiguous_item_name,
+                                       const std::vector<TokenStream>& field_types,
+                                       const TokenStream& impl_generics,
+                                       const TokenStream& type_generics,
+                                       const TokenStream& type_generics_ws,
+                                       const std::vector<zorv_syntax::Member>& members,
+                                       const std::vector<Ident>& slots,
+                                       const TokenStream& where_clause) {
+  return quote(R"q(
+    impl #IG #P::query::ContiguousQueryData for #struct_name #TG #WC {
+      type Contiguous<'__w, '__s> = #contiguous_item_name #TG_ws;
+
+      unsafe fn fetch_contiguous<'__w, '__s>(
+        _state: &'__s <Self as #P::query::WorldQuery>::State,
+        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<'__w>,
+        _entities: &'__w [#P::entity::Entity],
+        _range: ::core::ops::Range<u32>,
+      ) -> Self::Contiguous<'__w, '__s> {
+        #contiguous_item_name {
+          #(#members: <#field_types>::fetch_contiguous(
+            &_state.#slots,
+            &mut _fetch.#slots,
+            _entities,
+            _range.clone(),
+          ),)*
+        }
+      }
+    }
+  )q",
+               {{"IG", impl_generics},
+                {"P", path},
+                {"struct_name", struct_name},
+                {"TG", type_generics},
+                {"WC", where_clause},
+                {"contiguous_item_name", contiguous_item_name},
+                {"TG_ws", type_generics_ws},
+                {"members", members},
+                {"field_types", field_types},
+                {"slots", slots}});
+}
+
+}  // namespace zorv_ecs_macros::query_data

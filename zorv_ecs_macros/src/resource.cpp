@@ -1,0 +1,65 @@
+#include "zorv_ecs_macros/src/resource.h"
+
+#include "zorv_ecs_macro_logic/src/component.h"
+#include "zorv_ecs_macro_logic/src/component_impl.h"
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros {
+
+namespace resource {
+
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Path;
+using zorv_syntax::TokenStream;
+
+namespace {
+
+// Every resource requires IsResource, which knows the resource's id.
+TokenStream is_resource_registration(const DeriveInput& input, const Path& path) {
+  const auto split = input.generics.split_for_impl();
+  return zorv_syntax::quote(
+      "let resource_component_id = if let #Option :: Some ( id ) = "
+      "required_components . components_registrator ( ) . component_id :: < #Name #TG > ( ) "
+      "{ id } else { "
+      "required_components . components_registrator ( ) . register_component :: < #Name #TG > ( ) "
+      "} ; "
+      "required_components . register_required :: < #P::resource::IsResource > "
+      "( move || #P::resource::IsResource :: new ( resource_component_id ) ) ;",
+      {{"Option", zorv_macro_utils::fq_std::FQOption{}},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"P", path}});
+}
+
+}  // namespace
+
+TokenStream derive_resource(DeriveInput& input) {
+  namespace component = zorv_ecs_macro_logic::component;
+  const Path path = zorv_ecs_path();
+  auto record = component::DeriveComponent::parse(input, true);
+  if (!record) return record.error().to_compile_error();
+  record->extra_registrations.push_back(is_resource_registration(input, path));
+  auto out = component::impl_component(std::move(record).value(), input, path, true);
+  if (!out) return out.error().to_compile_error();
+  const auto split = input.generics.split_for_impl();
+  zorv_syntax::quote_into(out.value(), "impl #IG #P::resource::Resource for #Name #TG #WC { }",
+                          {{"IG", split.impl_generics},
+                           {"P", path},
+                           {"Name", input.ident},
+                           {"TG", split.type_generics},
+                           {"WC", split.where_clause}});
+  return std::move(out).value();
+}
+
+}  // namespace resource
+
+TokenStream derive_resource(const TokenStream& tokens) {
+  auto input = zorv_syntax::parse_derive_input(tokens);
+  if (!input) return input.error().to_compile_error();
+  return resource::derive_resource(*input);
+}
+
+}  // namespace zorv_ecs_macros

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "zorv_syntax/src/syntax.h"
+#include "zorv_syntax/src/token.h"
+
+namespace zorv_ecs_macros::resource {
+
+// The Component implementation of a resource, its IsResource registration
+// and the Resource implementation; `input` gains the Send + Sync + 'static
+// predicate.
+zorv_syntax::TokenStream derive_resource(zorv_syntax::DeriveInput& input);
+
+}  // namespace zorv_ecs_macros::resource

@@ -1,0 +1,73 @@
+// What the query derives share: the item type of a query, its fetch struct
+// and `WorldQuery` implementation, and the pieces both derives build them from.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "zorv_syntax/src/syntax.h"
+#include "zorv_syntax/src/token.h"
+
+namespace zorv_ecs_macros::world_query {
+
+using zorv_syntax::Attribute;
+using zorv_syntax::Fields;
+using zorv_syntax::Ident;
+using zorv_syntax::Member;
+using zorv_syntax::Path;
+using zorv_syntax::TokenStream;
+using zorv_syntax::Visibility;
+
+// The item's generics split with `lifetimes` ("__w", "__s") inserted first,
+// in order, without bounds.
+zorv_syntax::SplitGenerics split_with_lifetimes(zorv_syntax::Generics generics,
+                                                std::initializer_list<std::string_view> lifetimes);
+
+// Each field's member; a position carries the span of the field's type.
+std::vector<Member> field_members(const Fields& fields);
+// "field" followed by each member, with the member's span.
+std::vector<Ident> field_slots(const std::vector<Member>& members);
+std::vector<TokenStream> field_types(const Fields& fields);
+
+// The state struct that the `WorldQuery` implementations name: one slot per
+// field holding that field's state.
+TokenStream state_struct(const Path& path, const Ident& struct_name, const Visibility& vis,
+                         const Ident& state_name, const TokenStream& impl_generics,
+                         const TokenStream& where_clause, const std::vector<Ident>& slots,
+                         const std::vector<TokenStream>& field_types);
+
+// An item type in the shape of `fields`: a braced or tuple struct whose
+// fields have `field_item_types`, or for no fields an alias of the query
+// type itself. `item_struct` and the contiguous item struct differ only in
+// `item_doc` and those types.
+TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
+                      const TokenStream& item_doc, const Ident& struct_name, const Visibility& vis,
+                      const Ident& item_name, const std::vector<TokenStream>& field_item_types,
+                      const TokenStream& impl_generics_ws,
+                      const std::vector<std::vector<Attribute>>& field_attrs,
+                      const std::vector<Visibility>& field_visibilities,
+                      const std::vector<Member>& members, const TokenStream& type_generics,
+                      const TokenStream& type_generics_ws, const TokenStream& where_clause_ws);
+
+// The type that a query over `struct_name` yields for one entity.
+TokenStream item_struct(const Path& path, const Fields& fields, const TokenStream& derive_attr,
+                        const Ident& struct_name, const Visibility& vis, const Ident& item_name,
+                        const std::vector<TokenStream>& field_types,
+                        const TokenStream& impl_generics_ws,
+                        const std::vector<std::vector<Attribute>>& field_attrs,
+                        const std::vector<Visibility>& field_visibilities,
+                        const std::vector<Member>& members, const TokenStream& type_generics,
+                        const TokenStream& type_generics_ws, const TokenStream& where_clause_ws);
+
+// The fetch struct, its `Clone` implementation and the `WorldQuery`
+// implementation of `struct_name`.
+TokenStream world_query_impl(const Path& path, const Ident& struct_name, const Visibility& vis,
+                             const Ident& fetch_name, const std::vector<TokenStream>& field_types,
+                             const TokenStream& impl_generics, const TokenStream& impl_generics_w,
+                             const TokenStream& type_generics, const TokenStream& type_generics_w,
+                             const std::vector<Ident>& slots, const Ident& marker_name,
+                             const Ident& state_name, const TokenStream& where_clause,
+                             const TokenStream& where_clause_w);
+
+}  // namespace zorv_ecs_macros::world_query

@@ -1,0 +1,95 @@
+#include <utility>
+#include <vector>
+
+#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+
+namespace {
+
+bool peek_any_group(const ParseStream& input) {
+  return input.peek_group(Delimiter::Parenthesis) || input.peek_group(Delimiter::Bracket) ||
+         input.peek_group(Delimiter::Brace);
+}
+
+Result<Attribute> parse_outer_attribute(ParseStream& input) {
+  Punct pound = input.advance().punct();
+  const Group& brackets = input.advance().group();
+  ParseStream inner = input.nested(brackets);
+  Meta meta = ZORV_TRY(parse_meta(inner));
+  ZORV_CHECK(inner.expect_end());
+  return Attribute{pound, brackets, std::move(meta)};
+}
+
+// The restriction of `pub(...)`, or none when the parentheses hold a tuple
+// type, as in the field `pub (A, B)`.
+std::optional<Visibility::Kind> restriction(const Group& group) {
+  const TokenStream& inside = group.stream();
+  if (inside.size() == 1) {
+    if (inside[0].is_ident("crate")) return Visibility::Kind::Crate;
+    if (inside[0].is_ident("self")) return Visibility::Kind::Self;
+    if (inside[0].is_ident("super")) return Visibility::Kind::Super;
+  }
+  if (inside.size() >= 2 && inside[0].is_ident("in")) {
+    ParseStream path(inside, group.span_close());
+    path.advance();
+    if (parse_mod_style_path(path).ok() && path.is_empty()) return Visibility::Kind::In;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Meta::to_tokens(TokenStream& out) const {
+  path.to_tokens(out);
+  if (list) list->to_tokens(out);
+  if (eq) out.push(*eq);
+  if (value) value->to_tokens(out);
+}
+
+void Attribute::to_tokens(TokenStream& out) const {
+  out.push(pound);
+  out.push(Group(Delimiter::Bracket, to_token_stream(meta), brackets.span(), brackets.span_open(),
+                 brackets.span_close()));
+}
+
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& input) {
+  std::vector<Attribute> attrs;
+  while (input.peek_punct('#') && input.peek_group(Delimiter::Bracket, 1)) {
+    attrs.push_back(ZORV_TRY(parse_outer_attribute(input)));
+  }
+  return attrs;
+}
+
+Result<Meta> parse_meta(ParseStream& input) {
+  Meta meta;
+  meta.path = ZORV_TRY(parse_mod_style_path(input));
+  if (peek_any_group(input)) {
+    meta.kind = Meta::Kind::List;
+    meta.list = input.advance().group();
+  } else if (grammar::peek_single_eq(input)) {
+    meta.kind = Meta::Kind::NameValue;
+    meta.eq = input.advance().punct();
+    meta.value = ZORV_TRY(parse_expr(input));
+  }
+  return meta;
+}
+
+Result<Visibility> parse_visibility(ParseStream& input) {
+  ParseStream start = input.fork();
+  Visibility vis;
+  if (!input.peek_keyword("pub")) return vis;
+  input.advance();
+  vis.kind = Visibility::Kind::Public;
+  if (input.peek_group(Delimiter::Parenthesis)) {
+    if (auto kind = restriction(input.peek()->group())) {
+      vis.kind = *kind;
+      input.advance();
+    }
+  }
+  vis.tokens = input.consumed_since(start);
+  return vis;
+}
+
+}  // namespace zorv_syntax

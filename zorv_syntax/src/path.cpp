@@ -1,0 +1,287 @@
+#include <string>
+#include <string_view>
+
+#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+
+namespace {
+
+enum class PathStyle { Type, Expr, Mod };
+
+bool is_path_keyword(const TokenTree& tree) {
+  return tree.is_ident("self") || tree.is_ident("Self") || tree.is_ident("super") ||
+         tree.is_ident("crate");
+}
+
+Result<Ident> parse_segment_ident(ParseStream& input, PathStyle style) {
+  if (style == PathStyle::Mod) return input.parse_any_ident();
+  if (grammar::peek_path_segment(input)) return input.advance().ident();
+  return input.parse_ident();
+}
+
+Result<Colon2> parse_colon2(ParseStream& input) {
+  auto puncts = ZORV_TRY(input.parse_op("::"));
+  return Colon2{puncts[0], puncts[1]};
+}
+
+// `Item`, `Item<'a>`: what may stand before the `=` of a binding or the
+// `:` of a constraint.
+bool is_associated_name(const Type& type) {
+  if (type.kind != Type::Kind::Path || type.qself || type.path->leading_colon) return false;
+  return type.path->segments.size() == 1 &&
+         type.path->segments[0].arguments.kind != PathArguments::Kind::Parenthesized;
+}
+
+// A type, or the name of a binding `Item = T`, `N = 3` or constraint
+// `Item: Bound`, then what follows it.
+Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
+  Type type = ZORV_TRY(grammar::parse_type(input, true));
+  if (!is_associated_name(type)) return GenericArgument::Kind::Type;
+  if (grammar::peek_single_eq(input)) {
+    input.advance();
+    if (grammar::peek_const_argument(input)) {
+      ZORV_TRY(grammar::parse_const_argument(input));
+      return GenericArgument::Kind::AssocConst;
+    }
+    ZORV_TRY(grammar::parse_type(input, true));
+    return GenericArgument::Kind::AssocType;
+  }
+  if (grammar::peek_single_colon(input)) {
+    input.advance();
+    ZORV_TRY(grammar::parse_bounds(input, true));
+    return GenericArgument::Kind::Constraint;
+  }
+  return GenericArgument::Kind::Type;
+}
+
+Result<GenericArgument::Kind> parse_generic_argument_body(ParseStream& input) {
+  if (input.peek_lifetime()) {
+    ZORV_TRY(parse_lifetime(input));
+    return GenericArgument::Kind::Lifetime;
+  }
+  if (grammar::peek_const_argument(input)) {
+    ZORV_TRY(grammar::parse_const_argument(input));
+    return GenericArgument::Kind::Const;
+  }
+  return parse_type_or_associated(input);
+}
+
+Result<GenericArgument> parse_generic_argument(ParseStream& input) {
+  ParseStream start = input.fork();
+  GenericArgument::Kind kind = ZORV_TRY(parse_generic_argument_body(input));
+  return GenericArgument{kind, input.consumed_since(start)};
+}
+
+// `(A, B) -> R` of `Fn(A, B) -> R`.
+Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
+  ParseStream start = input.fork();
+  const Group& group = input.advance().group();
+  ParseStream inner = input.nested(group);
+  while (!inner.is_empty()) {
+    ZORV_TRY(grammar::parse_type(inner, true));
+    if (inner.is_empty()) break;
+    ZORV_TRY(inner.parse_punct(','));
+  }
+  if (input.peek_op("->")) {
+    ZORV_TRY(input.parse_op("->"));
+    ZORV_TRY(grammar::parse_type(input, false));
+  }
+  PathArguments arguments;
+  arguments.kind = PathArguments::Kind::Parenthesized;
+  arguments.tokens = input.consumed_since(start);
+  return arguments;
+}
+
+Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle style) {
+  if (style == PathStyle::Mod) return PathArguments{};
+  if (input.peek_op("::") && input.peek_punct('<', 2)) {
+    Colon2 turbofish = ZORV_TRY(parse_colon2(input));
+    PathArguments arguments = ZORV_TRY(grammar::parse_angle_arguments(input));
+    arguments.turbofish = turbofish;
+    return arguments;
+  }
+  if (style == PathStyle::Expr) return PathArguments{};
+  if (input.peek_punct('<') && !input.peek_op("<=")) return grammar::parse_angle_arguments(input);
+  if (input.peek_group(Delimiter::Parenthesis)) return parse_parenthesized_arguments(input);
+  return PathArguments{};
+}
+
+Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
+  Path path;
+  if (input.peek_op("::")) path.leading_colon = ZORV_TRY(parse_colon2(input));
+  while (true) {
+    PathSegment segment{ZORV_TRY(parse_segment_ident(input, style)), {}};
+    segment.arguments = ZORV_TRY(parse_segment_arguments(input, style));
+    path.segments.push_value(std::move(segment));
+    if (!input.peek_op("::")) break;
+    path.segments.push_punct(ZORV_TRY(parse_colon2(input)));
+  }
+  return path;
+}
+
+std::optional<Ident> ident_from_text(std::string_view text, Span span) {
+  if (text.empty() || !Ident::is_valid(text)) return std::nullopt;
+  return Ident(text, span);
+}
+
+}  // namespace
+
+Colon2 Colon2::call_site() {
+  return {Punct(':', Spacing::Joint, Span::call_site()),
+          Punct(':', Spacing::Alone, Span::call_site())};
+}
+
+void Colon2::to_tokens(TokenStream& out) const {
+  out.push(first);
+  out.push(second);
+}
+
+Lifetime Lifetime::make(std::string_view name, Span span) {
+  if (name.starts_with('\'')) name.remove_prefix(1);
+  return {Punct('\'', Spacing::Joint, span), Ident(name, span)};
+}
+
+void Lifetime::to_tokens(TokenStream& out) const {
+  out.push(apostrophe);
+  out.push(ident);
+}
+
+void PathArguments::to_tokens(TokenStream& out) const {
+  if (turbofish) turbofish->to_tokens(out);
+  out.extend(tokens);
+}
+
+void PathSegment::to_tokens(TokenStream& out) const {
+  out.push(ident);
+  arguments.to_tokens(out);
+}
+
+std::optional<Path> Path::from_text(std::string_view text, Span span) {
+  Path path;
+  if (text.starts_with("::")) {
+    path.leading_colon = Colon2{Punct(':', Spacing::Joint, span), Punct(':', Spacing::Alone, span)};
+    text.remove_prefix(2);
+  }
+  while (true) {
+    size_t end = text.find("::");
+    auto ident = ident_from_text(text.substr(0, end), span);
+    if (!ident) return std::nullopt;
+    path.segments.push_value(PathSegment{*ident, {}});
+    if (end == std::string_view::npos) break;
+    path.segments.push_punct(
+        Colon2{Punct(':', Spacing::Joint, span), Punct(':', Spacing::Alone, span)});
+    text.remove_prefix(end + 2);
+  }
+  return path;
+}
+
+const Ident* Path::get_ident() const {
+  if (leading_colon || segments.size() != 1) return nullptr;
+  const PathSegment& segment = segments[0];
+  if (segment.arguments.kind != PathArguments::Kind::None) return nullptr;
+  return &segment.ident;
+}
+
+bool Path::is_ident(std::string_view name) const {
+  const Ident* ident = get_ident();
+  return ident && *ident == name;
+}
+
+void Path::push_segment(Ident segment) {
+  segments.push(PathSegment{std::move(segment), {}}, Colon2::call_site());
+}
+
+TokenStream Path::to_expr_tokens() const {
+  TokenStream out;
+  if (leading_colon) leading_colon->to_tokens(out);
+  for (const auto& pair : segments.pairs()) {
+    const PathArguments& arguments = pair.value.arguments;
+    out.push(pair.value.ident);
+    if (arguments.kind == PathArguments::Kind::AngleBracketed && !arguments.turbofish) {
+      Colon2::call_site().to_tokens(out);
+    }
+    arguments.to_tokens(out);
+    if (pair.punct) pair.punct->to_tokens(out);
+  }
+  return out;
+}
+
+void Path::to_tokens(TokenStream& out) const {
+  if (leading_colon) leading_colon->to_tokens(out);
+  segments.to_tokens(out);
+}
+
+Result<Lifetime> parse_lifetime(ParseStream& input) {
+  if (!input.peek_lifetime()) return input.error("expected lifetime");
+  Punct apostrophe = input.advance().punct();
+  return Lifetime{apostrophe, input.advance().ident()};
+}
+
+Result<Path> parse_path(ParseStream& input) { return parse_path_in_style(input, PathStyle::Type); }
+
+Result<Path> parse_expr_path(ParseStream& input) {
+  return parse_path_in_style(input, PathStyle::Expr);
+}
+
+Result<Path> parse_mod_style_path(ParseStream& input) {
+  return parse_path_in_style(input, PathStyle::Mod);
+}
+
+namespace grammar {
+
+bool peek_path_segment(const ParseStream& input, size_t n) {
+  const TokenTree* tree = input.peek(n);
+  return input.peek_ident(n) || (tree && is_path_keyword(*tree));
+}
+
+bool peek_path_start(const ParseStream& input) {
+  return input.peek_op("::") || peek_path_segment(input);
+}
+
+bool peek_single_eq(const ParseStream& input) {
+  return input.peek_punct('=') && !input.peek_op("==") && !input.peek_op("=>");
+}
+
+bool peek_single_colon(const ParseStream& input) {
+  return input.peek_punct(':') && !input.peek_op("::");
+}
+
+bool peek_const_argument(const ParseStream& input) {
+  return input.peek_literal() || (input.peek_punct('-') && input.peek_literal(1)) ||
+         input.peek_group(Delimiter::Brace) || input.peek_keyword("true") ||
+         input.peek_keyword("false");
+}
+
+Result<TokenStream> parse_const_argument(ParseStream& input) {
+  ParseStream start = input.fork();
+  if (peek_const_argument(input)) {
+    if (input.peek_punct('-')) input.advance();
+    input.advance();
+  } else if (peek_path_start(input)) {
+    ZORV_TRY(parse_expr_path(input));
+  } else {
+    return input.error("expected a literal, a block or a path");
+  }
+  return input.consumed_since(start);
+}
+
+Result<PathArguments> parse_angle_arguments(ParseStream& input) {
+  ParseStream start = input.fork();
+  PathArguments arguments;
+  arguments.kind = PathArguments::Kind::AngleBracketed;
+  ZORV_TRY(input.parse_punct('<'));
+  while (!input.peek_punct('>')) {
+    arguments.args.push_value(ZORV_TRY(parse_generic_argument(input)));
+    if (input.peek_punct('>')) break;
+    arguments.args.push_punct(ZORV_TRY(input.parse_punct(',')));
+  }
+  input.advance();
+  arguments.tokens = input.consumed_since(start);
+  return arguments;
+}
+
+}  // namespace grammar
+
+}  // namespace zorv_syntax

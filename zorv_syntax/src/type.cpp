@@ -1,0 +1,221 @@
+#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_syntax {
+
+namespace {
+
+// What a type's parser found besides its tokens.
+struct TypeParts {
+  Type::Kind kind;
+  std::optional<QSelf> qself;
+  std::optional<Path> path;
+};
+
+TypeParts kind_only(Type::Kind kind) { return {kind, std::nullopt, std::nullopt}; }
+
+Result<void> parse_all_types(ParseStream& input, const Group& group) {
+  ParseStream inner = input.nested(group);
+  ZORV_TRY(grammar::parse_type(inner, true));
+  return inner.expect_end();
+}
+
+Result<TypeParts> parse_invisible_group(ParseStream& input) {
+  ZORV_CHECK(parse_all_types(input, input.advance().group()));
+  return kind_only(Type::Kind::Group);
+}
+
+// `()`, `(T)`, `(T,)`, `(A, B)`; `(Tr) + Send` is a trait object.
+Result<TypeParts> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
+  const Group& group = input.advance().group();
+  ParseStream inner = input.nested(group);
+  if (inner.is_empty()) return kind_only(Type::Kind::Tuple);
+  ZORV_TRY(grammar::parse_type(inner, true));
+  if (inner.is_empty()) {
+    if (!allow_plus || !input.peek_punct('+')) return kind_only(Type::Kind::Paren);
+    input.advance();
+    ZORV_TRY(grammar::parse_bounds(input, true));
+    return kind_only(Type::Kind::TraitObject);
+  }
+  while (!inner.is_empty()) {
+    ZORV_TRY(inner.parse_punct(','));
+    if (inner.is_empty()) break;
+    ZORV_TRY(grammar::parse_type(inner, true));
+  }
+  return kind_only(Type::Kind::Tuple);
+}
+
+// `[T]` or `[T; N]`.
+Result<TypeParts> parse_slice_or_array(ParseStream& input) {
+  const Group& group = input.advance().group();
+  ParseStream inner = input.nested(group);
+  ZORV_TRY(grammar::parse_type(inner, true));
+  if (inner.is_empty()) return kind_only(Type::Kind::Slice);
+  ZORV_TRY(inner.parse_punct(';'));
+  ZORV_TRY(parse_expr(inner));
+  ZORV_CHECK(inner.expect_end());
+  return kind_only(Type::Kind::Array);
+}
+
+Result<TypeParts> parse_reference(ParseStream& input) {
+  input.advance();
+  if (input.peek_lifetime()) ZORV_TRY(parse_lifetime(input));
+  if (input.peek_keyword("mut")) input.advance();
+  ZORV_TRY(grammar::parse_type(input, false));
+  return kind_only(Type::Kind::Reference);
+}
+
+Result<TypeParts> parse_ptr(ParseStream& input) {
+  input.advance();
+  Lookahead lookahead(input);
+  if (!lookahead.peek_keyword("const") && !lookahead.peek_keyword("mut")) {
+    return lookahead.error();
+  }
+  input.advance();
+  ZORV_TRY(grammar::parse_type(input, false));
+  return kind_only(Type::Kind::Ptr);
+}
+
+bool peek_bare_fn_start(const ParseStream& input) {
+  return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
+}
+
+// The arguments of a `fn` pointer: `A`, `name: A`, `_: A`, and a last `...`.
+Result<void> parse_bare_fn_args(ParseStream& input, const Group& group) {
+  ParseStream inner = input.nested(group);
+  while (!inner.is_empty()) {
+    ZORV_TRY(parse_outer_attributes(inner));
+    if (inner.peek_op("...")) {
+      ZORV_TRY(inner.parse_op("..."));
+      return inner.expect_end();
+    }
+    bool named = inner.peek_any_ident() && inner.peek_punct(':', 1) && !inner.peek_op("::", 1);
+    if (named) {
+      inner.advance();
+      inner.advance();
+    }
+    ZORV_TRY(grammar::parse_type(inner, true));
+    if (inner.is_empty()) break;
+    ZORV_TRY(inner.parse_punct(','));
+  }
+  return {};
+}
+
+// `for<'a> unsafe extern "C" fn(A) -> R`.
+Result<TypeParts> parse_bare_fn(ParseStream& input) {
+  if (input.peek_keyword("for")) ZORV_CHECK(grammar::parse_bound_lifetimes(input));
+  if (input.peek_keyword("unsafe")) input.advance();
+  if (input.peek_keyword("extern")) {
+    input.advance();
+    if (input.peek_literal()) ZORV_TRY(input.parse_lit_str());
+  }
+  ZORV_TRY(input.parse_keyword("fn"));
+  Group args = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
+  ZORV_CHECK(parse_bare_fn_args(input, args));
+  if (input.peek_op("->")) {
+    ZORV_TRY(input.parse_op("->"));
+    ZORV_TRY(grammar::parse_type(input, false));
+  }
+  return kind_only(Type::Kind::BareFn);
+}
+
+bool peek_bare_fn_after_for(const ParseStream& input) {
+  ParseStream fork = input.fork();
+  if (!grammar::parse_bound_lifetimes(fork).ok()) return false;
+  return peek_bare_fn_start(fork);
+}
+
+Result<TypeParts> parse_bound_list(ParseStream& input, bool allow_plus, Type::Kind kind) {
+  input.advance();
+  ZORV_TRY(grammar::parse_bounds(input, allow_plus));
+  return kind_only(kind);
+}
+
+Result<TypeParts> parse_bare_trait_object(ParseStream& input, bool allow_plus) {
+  ZORV_TRY(grammar::parse_bounds(input, allow_plus));
+  return kind_only(Type::Kind::TraitObject);
+}
+
+// `<T as Tr>::X`: the qualified self, then the segments after its `>::`.
+Result<TypeParts> parse_qualified_path(ParseStream& input) {
+  ParseStream start = input.fork();
+  input.advance();
+  ZORV_TRY(grammar::parse_type(input, true));
+  if (input.peek_keyword("as")) {
+    input.advance();
+    ZORV_TRY(parse_path(input));
+  }
+  ZORV_TRY(input.parse_punct('>'));
+  QSelf qself{input.consumed_since(start)};
+  if (!input.peek_op("::")) return input.error("expected `::`");
+  Path path = ZORV_TRY(parse_path(input));
+  return TypeParts{Type::Kind::Path, std::move(qself), std::move(path)};
+}
+
+// A path type, a macro type `m!(...)`, or a bare trait object `Tr + Send`.
+Result<TypeParts> parse_path_type(ParseStream& input, bool allow_plus) {
+  ParseStream start = input.fork();
+  Path path = ZORV_TRY(parse_path(input));
+  if (input.peek_punct('!') && !input.peek_op("!=")) {
+    input.advance();
+    const TokenTree* body = input.peek();
+    if (!body || !body->is_group()) return input.error("expected delimiters");
+    input.advance();
+    return TypeParts{Type::Kind::Macro, std::nullopt, std::move(path)};
+  }
+  if (allow_plus && input.peek_punct('+')) {
+    input.advance_to(start);
+    return parse_bare_trait_object(input, allow_plus);
+  }
+  return TypeParts{Type::Kind::Path, std::nullopt, std::move(path)};
+}
+
+Result<TypeParts> parse_type_parts(ParseStream& input, bool allow_plus) {
+  if (input.peek_group(Delimiter::None)) return parse_invisible_group(input);
+  if (input.peek_keyword("for")) {
+    if (peek_bare_fn_after_for(input)) return parse_bare_fn(input);
+    return parse_bare_trait_object(input, allow_plus);
+  }
+  Lookahead lookahead(input);
+  if (lookahead.peek_group(Delimiter::Parenthesis)) return parse_paren_or_tuple(input, allow_plus);
+  if (lookahead.peek_keyword("fn") || lookahead.peek_keyword("unsafe") ||
+      lookahead.peek_keyword("extern")) {
+    return parse_bare_fn(input);
+  }
+  if (lookahead.peek_ident() || lookahead.peek_op("::") || grammar::peek_path_start(input)) {
+    return parse_path_type(input, allow_plus);
+  }
+  if (lookahead.peek_punct('<')) return parse_qualified_path(input);
+  if (lookahead.peek_keyword("dyn")) {
+    return parse_bound_list(input, allow_plus, Type::Kind::TraitObject);
+  }
+  if (lookahead.peek_keyword("impl")) {
+    return parse_bound_list(input, allow_plus, Type::Kind::ImplTrait);
+  }
+  if (lookahead.peek_group(Delimiter::Bracket)) return parse_slice_or_array(input);
+  if (lookahead.peek_punct('*')) return parse_ptr(input);
+  if (lookahead.peek_punct('&')) return parse_reference(input);
+  if (lookahead.peek_punct('!')) {
+    input.advance();
+    return kind_only(Type::Kind::Never);
+  }
+  if (lookahead.peek_keyword("_")) {
+    input.advance();
+    return kind_only(Type::Kind::Infer);
+  }
+  if (lookahead.peek_lifetime()) return parse_bare_trait_object(input, allow_plus);
+  return lookahead.error();
+}
+
+}  // namespace
+
+Result<Type> parse_type(ParseStream& input) { return grammar::parse_type(input, true); }
+
+Result<Type> grammar::parse_type(ParseStream& input, bool allow_plus) {
+  auto guard = ZORV_TRY(input.descend());
+  ParseStream start = input.fork();
+  TypeParts parts = ZORV_TRY(parse_type_parts(input, allow_plus));
+  return Type{parts.kind, input.consumed_since(start), std::move(parts.qself), std::move(parts.path)};
+}
+
+}  // namespace zorv_syntax

@@ -34,8 +34,7 @@ Result<StorageTy> parse_storage(ParseNestedMeta& meta) {
 }
 
 // The hook key that `meta` names, if it is one.
-std::optional<HookAttributeKind>* hook_field(DeriveComponent& record,
-                                             const ParseNestedMeta& meta) {
+std::optional<HookAttributeKind>* hook_field(DeriveComponent& record, const ParseNestedMeta& meta) {
   if (meta.path.is_ident("on_add")) return &record.on_add;
   if (meta.path.is_ident("on_insert")) return &record.on_insert;
   if (meta.path.is_ident("on_discard")) return &record.on_discard;
@@ -91,7 +90,8 @@ Result<void> read_requires(DeriveComponent& record, const Attribute& attr,
     record.requires_ = std::move(list);
     return {};
   }
-  for (auto& pair : list.pairs()) record.requires_->push(std::move(pair.value), Punct(',', zorv_syntax::Spacing::Alone, {}));
+  for (auto& pair : list.pairs())
+    record.requires_->push(std::move(pair.value), Punct(',', zorv_syntax::Spacing::Alone, {}));
   return {};
 }
 
@@ -106,8 +106,7 @@ Result<void> read_attribute(DeriveComponent& record, const Attribute& attr, bool
   if (attr.path().is_ident("relationship")) {
     record.relationship = ZORV_TRY(zorv_syntax::parse_args(attr, Relationship::parse));
   } else if (attr.path().is_ident("relationship_target")) {
-    record.relationship_target =
-        ZORV_TRY(zorv_syntax::parse_args(attr, RelationshipTarget::parse));
+    record.relationship_target = ZORV_TRY(zorv_syntax::parse_args(attr, RelationshipTarget::parse));
   }
   return {};
 }

@@ -80,15 +80,15 @@ struct HookLists {
   std::vector<TokenStream> on_add, on_insert, on_discard, on_remove, on_despawn;
 };
 
-std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook,
-                                   const Path& path) {
+std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook, const Path& path) {
   if (!hook) return {};
   return {hook->to_token_stream(path)};
 }
 
 TokenStream injected_hook(const Path& path, const char* trait, const char* event) {
-  return zorv_syntax::quote("< Self as #P::relationship::#trait > :: #event",
-                            {{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
+  return zorv_syntax::quote(
+      "< Self as #P::relationship::#trait > :: #event",
+      {{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
 }
 
 HookLists hook_lists(const DeriveComponent& record, const Path& path,
@@ -130,15 +130,15 @@ std::vector<TokenStream> required_registrations(const DeriveComponent& record) {
   if (!record.requires_) return statements;
   for (const Require* require : record.requires_->values()) {
     if (require->constructor) {
-      statements.push_back(zorv_syntax::quote(
-          "required_components . register_required :: < #path > "
-          "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
-          {{"path", require->component_path}, {"ctor", *require->constructor}}));
+      statements.push_back(
+          zorv_syntax::quote("required_components . register_required :: < #path > "
+                             "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
+                             {{"path", require->component_path}, {"ctor", *require->constructor}}));
     } else {
-      statements.push_back(zorv_syntax::quote(
-          "required_components . register_required :: < #path > "
-          "( < #path as #Default > :: default ) ;",
-          {{"path", require->component_path}, {"Default", FQDefault{}}}));
+      statements.push_back(
+          zorv_syntax::quote("required_components . register_required :: < #path > "
+                             "( < #path as #Default > :: default ) ;",
+                             {{"path", require->component_path}, {"Default", FQDefault{}}}));
     }
   }
   return statements;
@@ -205,7 +205,9 @@ TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
   return zorv_syntax::quote(
       "#Option :: Some ( unsafe { #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
       "relationship ( :: core :: mem :: offset_of ! ( Self , #member ) ) } )",
-      {{"Option", FQOption{}}, {"P", path}, {"member", field_member(data->fields, *field.value())}});
+      {{"Option", FQOption{}},
+       {"P", path},
+       {"member", field_member(data->fields, *field.value())}});
 }
 
 }  // namespace
@@ -213,8 +215,9 @@ TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
 Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, const Path& path,
                                    bool is_resource) {
   ZORV_CHECK(check_lifetimes(input.generics));
-  const RelationshipOutputs outputs{output_or_error(record.derive_relationship(input, path)),
-                                    output_or_error(record.derive_relationship_target(input, path))};
+  const RelationshipOutputs outputs{
+      output_or_error(record.derive_relationship(input, path)),
+      output_or_error(record.derive_relationship_target(input, path))};
   const auto mapping = mapping_method(record, input, path, outputs);
   const TokenStream storage = storage_path(path, effective_storage(record, is_resource));
   const TokenStream hooks = hook_methods(record, path, outputs);

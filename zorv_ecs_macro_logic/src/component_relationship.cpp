@@ -58,8 +58,8 @@ Result<Relationship> Relationship::parse(ParseStream& input) {
 Result<RelationshipTarget> RelationshipTarget::parse(ParseStream& input) {
   bool linked_spawn = false;
   std::optional<Type> relationship;
-  ZORV_CHECK(parse_flag_and_type<kw::linked_spawn, kw::relationship>(input, linked_spawn,
-                                                                      relationship));
+  ZORV_CHECK(
+      parse_flag_and_type<kw::linked_spawn, kw::relationship>(input, linked_spawn, relationship));
   if (!relationship) return Error(input.end_span(), "Missing `relationship = X` attribute");
   return RelationshipTarget{std::move(*relationship), linked_spawn};
 }

@@ -34,8 +34,9 @@ struct RelationshipTarget {
 
 // The field that holds the related entity or the collection: the only
 // field, or else the first one marked `#[relationship]`.
-zorv_syntax::Result<const zorv_syntax::Field*> relationship_field(
-    const zorv_syntax::Fields& fields, std::string_view derive_name, zorv_syntax::Span span);
+zorv_syntax::Result<const zorv_syntax::Field*> relationship_field(const zorv_syntax::Fields& fields,
+                                                                  std::string_view derive_name,
+                                                                  zorv_syntax::Span span);
 
 // How generated code reaches `field`, one of `fields`: its name or position.
 zorv_syntax::Member field_member(const zorv_syntax::Fields& fields,

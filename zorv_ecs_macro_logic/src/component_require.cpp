@@ -45,7 +45,7 @@ bool is_uppercase(char32_t c) {
     }
   }();
   return utf8 && std::use_facet<std::ctype<wchar_t>>(*utf8).is(std::ctype_base::upper,
-                                                                 static_cast<wchar_t>(c));
+                                                               static_cast<wchar_t>(c));
 }
 
 // Judged on the identifier as written, so a raw one begins with `r`.
@@ -112,12 +112,12 @@ Result<Require> Require::parse(ParseStream& input) {
     constructor = zorv_syntax::quote("|| #expr", {{"expr", expr}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Brace)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote("|| #path { #tokens }",
-                                     {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    constructor = zorv_syntax::quote(
+        "|| #path { #tokens }", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Parenthesis)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote("|| #path ( #tokens )",
-                                     {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    constructor = zorv_syntax::quote(
+        "|| #path ( #tokens )", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
     constructor_call = !starts_uppercase(written.segments.back());
   } else if (enum_like) {
     constructor = zorv_syntax::quote("|| #path", {{"path", written.to_expr_tokens()}});

@@ -51,8 +51,7 @@ bool has_entities_marker(const Field& field) {
 // A field marked twice over (the relationship field and a field equal to it)
 // is the same field to the mapping.
 bool same_field(const Field& a, const Field& b) {
-  return zorv_syntax::same_tokens(zorv_syntax::to_token_stream(a),
-                                  zorv_syntax::to_token_stream(b));
+  return zorv_syntax::same_tokens(zorv_syntax::to_token_stream(a), zorv_syntax::to_token_stream(b));
 }
 
 std::optional<TokenStream> struct_body(const Fields& fields, const Ident& value,
@@ -83,8 +82,8 @@ TokenStream variant_arm(const zorv_syntax::Variant& variant) {
     if (!has_entities_marker(variant.fields.fields[i])) continue;
     mapped.push_back(members[i]);
     // A raw name enters without its prefix, so `r#type` binds `__selftype`.
-    bindings.push_back(zorv_syntax::format_ident("__self{}", {members[i].unraw_text()},
-                                                 members[i].span));
+    bindings.push_back(
+        zorv_syntax::format_ident("__self{}", {members[i].unraw_text()}, members[i].span));
   }
   return zorv_syntax::quote(
       "Self :: #variant { #( #member : #binding , )* .. } => "

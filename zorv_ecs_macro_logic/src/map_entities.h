@@ -26,9 +26,10 @@ struct MapEntitiesAttributeKind {
 
 // The body of a mapping function over `value`, or none when nothing is
 // mapped. The relationship flags add the relationship field of a struct.
-std::optional<zorv_syntax::TokenStream> map_entities(
-    const zorv_syntax::Data& data, const zorv_syntax::Path& path, zorv_syntax::Ident value,
-    bool is_relationship, bool is_relationship_target,
-    std::optional<MapEntitiesAttributeKind> kind);
+std::optional<zorv_syntax::TokenStream> map_entities(const zorv_syntax::Data& data,
+                                                     const zorv_syntax::Path& path,
+                                                     zorv_syntax::Ident value, bool is_relationship,
+                                                     bool is_relationship_target,
+                                                     std::optional<MapEntitiesAttributeKind> kind);
 
 }  // namespace zorv_ecs_macro_logic::map_entities

@@ -29,14 +29,6 @@ TokenStream derive_system_param(const TokenStream& input) {
   return not_implemented(input, "SystemParam");
 }
 
-TokenStream derive_schedule_label(const TokenStream& input) {
-  return not_implemented(input, "ScheduleLabel");
-}
-
-TokenStream derive_system_set(const TokenStream& input) {
-  return not_implemented(input, "SystemSet");
-}
-
 TokenStream derive_event(const TokenStream& input) { return event::derive_event(input); }
 
 TokenStream derive_entity_event(const TokenStream& input) {
@@ -44,10 +36,6 @@ TokenStream derive_entity_event(const TokenStream& input) {
 }
 
 TokenStream derive_message(const TokenStream& input) { return message::derive_message(input); }
-
-TokenStream derive_settings_group(const TokenStream& input) {
-  return not_implemented(input, "SettingsGroup");
-}
 
 TokenStream derive_from_world(const TokenStream& input) {
   return not_implemented(input, "FromWorld");

@@ -1,14 +1,66 @@
 #include "zorv_macro_utils/src/label.h"
 
-#include <cwctype>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/label_case.h"
+#include "zorv_syntax/src/quote.h"
+
 namespace zorv_macro_utils::label {
 
 using zorv_syntax::Ident;
+using zorv_syntax::Span;
 using zorv_syntax::TokenStream;
+
+namespace {
+
+// Where the compiler starts underlining the item: its first token.
+Span item_span(const zorv_syntax::DeriveInput& input) {
+  const TokenStream tokens = zorv_syntax::to_token_stream(input);
+  return tokens.empty() ? Span::call_site() : tokens[0].span();
+}
+
+TokenStream union_error(const zorv_syntax::DeriveInput& input, std::string_view trait_name) {
+  const auto message =
+      zorv_syntax::Literal::string("Cannot derive " + std::string(trait_name) + " for unions.");
+  TokenStream out = zorv_syntax::quote("::core::compile_error!(#message);", {{"message", message}});
+  const Span span = item_span(input);
+  for (auto& tree : out.trees()) tree.set_span(span);
+  return out;
+}
+
+zorv_syntax::WhereClause label_where_clause(const zorv_syntax::Generics& generics) {
+  zorv_syntax::WhereClause where_clause =
+      generics.where_clause.value_or(zorv_syntax::WhereClause::empty());
+  where_clause.push({zorv_syntax::WherePredicate::Kind::Type,
+                     zorv_syntax::quote("Self: 'static + #Send + #Sync + #Clone + ::core::cmp::Eq "
+                                        "+ ::core::fmt::Debug + ::core::hash::Hash",
+                                        {{"Send", fq_std::FQSend{}},
+                                         {"Sync", fq_std::FQSync{}},
+                                         {"Clone", fq_std::FQClone{}}})});
+  return where_clause;
+}
+
+}  // namespace
+
+TokenStream derive_label(zorv_syntax::DeriveInput input, std::string_view trait_name,
+                         const zorv_syntax::Path& trait_path) {
+  if (input.data.as_union()) return union_error(input, trait_name);
+  const auto split = input.generics.split_for_impl();
+  return zorv_syntax::quote(
+      "const _ : () = { extern crate alloc; "
+      "impl #IG #trait_path for #Name #TG #where_clause { "
+      "fn dyn_clone(&self) -> alloc::boxed::Box<dyn #trait_path> { "
+      "alloc::boxed::Box::new(#Clone::clone(self)) } } };",
+      {{"IG", split.impl_generics},
+       {"trait_path", trait_path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"where_clause", label_where_clause(input.generics)},
+       {"Clone", fq_std::FQClone{}}});
+}
 
 Ident ensure_no_collision(Ident value, const TokenStream& haystack) {
   std::unordered_set<std::string> seen;
@@ -65,9 +117,6 @@ void encode_utf8(char32_t cp, std::string& out) {
   }
 }
 
-bool is_upper(char32_t c) { return std::iswupper(static_cast<wint_t>(c)); }
-bool is_lower(char32_t c) { return std::iswlower(static_cast<wint_t>(c)); }
-
 }  // namespace
 
 std::string pascal_to_snake_case(std::string_view text) {
@@ -75,14 +124,14 @@ std::string pascal_to_snake_case(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < chars.size(); ++i) {
     char32_t c = chars[i];
-    if (!is_upper(c)) {
+    if (!is_uppercase(c)) {
       encode_utf8(c, out);
       continue;
     }
-    bool after_lower = i > 0 && is_lower(chars[i - 1]);
-    bool before_lower = i + 1 < chars.size() && is_lower(chars[i + 1]);
+    bool after_lower = i > 0 && is_lowercase(chars[i - 1]);
+    bool before_lower = i + 1 < chars.size() && is_lowercase(chars[i + 1]);
     if (i > 0 && (after_lower || before_lower)) out += '_';
-    encode_utf8(static_cast<char32_t>(std::towlower(static_cast<wint_t>(c))), out);
+    encode_utf8(first_lowercase(c), out);
   }
   return out;
 }

@@ -1,3 +1,6 @@
+#include <initializer_list>
+#include <string_view>
+
 #include "zorv_syntax/src/expr_parser.h"
 
 namespace zorv_syntax {

@@ -1,6 +1,10 @@
 // The expressions that operators apply to: literals, paths, macros, struct
 // literals, parenthesized and bracketed forms, and blocks.
+#include <initializer_list>
+#include <string_view>
+
 #include "zorv_syntax/src/expr_parser.h"
+#include "zorv_syntax/src/grammar.h"
 
 namespace zorv_syntax::expr {
 
@@ -8,10 +12,9 @@ namespace {
 
 Node leaf(Expr::Kind kind) { return Node{kind}; }
 
+// A path, or the `<` of a qualified one.
 bool peek_path_start(const ParseStream& input) {
-  return input.peek_ident() || input.peek_op("::") || input.peek_punct('<') ||
-         input.peek_keyword("self") || input.peek_keyword("Self") || input.peek_keyword("super") ||
-         input.peek_keyword("crate");
+  return grammar::peek_path_start(input) || input.peek_punct('<');
 }
 
 bool peek_closure_start(const ParseStream& input) {

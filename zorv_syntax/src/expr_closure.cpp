@@ -1,4 +1,7 @@
 // Closures: `|a, b| a + b`, `move || {}`, `async move |x: u8| -> u8 { x }`.
+#include <initializer_list>
+#include <string_view>
+
 #include "zorv_syntax/src/expr_parser.h"
 #include "zorv_syntax/src/grammar.h"
 

@@ -1,4 +1,7 @@
 // Patterns stay as written; the parser only needs to know where one ends.
+#include <initializer_list>
+#include <string_view>
+
 #include "zorv_syntax/src/expr_parser.h"
 
 namespace zorv_syntax::expr {

@@ -31,7 +31,7 @@ Result<void> parenthesized_list(ParseStream& input) {
   return expr_list(content);
 }
 
-Result<void> index(ParseStream& input) {
+Result<void> index_brackets(ParseStream& input) {
   ParseStream content = input.nested(input.advance().group());
   ZORV_CHECK(ambiguous_expr(content, true));
   return content.expect_end();
@@ -117,7 +117,7 @@ Result<Node> trailer_expr(ParseStream& input, Node atom) {
     } else if (input.peek_punct('.') && !input.peek_op("..") && e.kind != Expr::Kind::Range) {
       e = Node{ZORV_TRY(dot_trailer(input))};
     } else if (input.peek_group(Delimiter::Bracket)) {
-      ZORV_CHECK(index(input));
+      ZORV_CHECK(index_brackets(input));
       e = Node{Expr::Kind::Index};
     } else if (input.peek_punct('?')) {
       input.advance();

@@ -8,12 +8,6 @@ namespace zorv_syntax {
 
 namespace {
 
-bool peek_bound_start(const ParseStream& input) {
-  return input.peek_lifetime() || input.peek_punct('?') ||
-         input.peek_group(Delimiter::Parenthesis) || input.peek_keyword("for") ||
-         input.peek_keyword("use") || grammar::peek_path_start(input);
-}
-
 // `use<'a, T>`.
 Result<void> parse_precise_capture(ParseStream& input) {
   input.advance();
@@ -103,7 +97,8 @@ Result<TypeParam> parse_type_param(ParseStream& input, std::vector<Attribute> at
                   std::nullopt};
   if (grammar::peek_single_colon(input)) {
     param.colon = input.advance().punct();
-    if (peek_bound_start(input)) param.bounds = ZORV_TRY(grammar::parse_bounds(input, true));
+    if (grammar::peek_bound_start(input))
+      param.bounds = ZORV_TRY(grammar::parse_bounds(input, true));
   }
   if (grammar::peek_single_eq(input)) {
     param.eq = input.advance().punct();
@@ -153,7 +148,7 @@ Result<WherePredicate> parse_where_predicate(ParseStream& input) {
     ZORV_TRY(parse_type(input));
     if (!grammar::peek_single_colon(input)) return input.error("expected `:`");
     input.advance();
-    if (peek_bound_start(input)) ZORV_TRY(grammar::parse_bounds(input, true));
+    if (grammar::peek_bound_start(input)) ZORV_TRY(grammar::parse_bounds(input, true));
   }
   return WherePredicate{kind, input.consumed_since(start)};
 }
@@ -216,13 +211,19 @@ void print_type_param(const GenericParam& param, TokenStream& out) {
 
 }  // namespace
 
+bool grammar::peek_bound_start(const ParseStream& input) {
+  return input.peek_lifetime() || input.peek_punct('?') ||
+         input.peek_group(Delimiter::Parenthesis) || input.peek_keyword("for") ||
+         input.peek_keyword("use") || peek_path_start(input);
+}
+
 Result<Punctuated<TypeParamBound>> grammar::parse_bounds(ParseStream& input, bool allow_plus) {
   Punctuated<TypeParamBound> bounds;
   while (true) {
     bounds.push_value(ZORV_TRY(parse_type_param_bound(input)));
     if (!allow_plus || !input.peek_punct('+')) break;
     bounds.push_punct(input.advance().punct());
-    if (!peek_bound_start(input)) break;
+    if (!grammar::peek_bound_start(input)) break;
   }
   return bounds;
 }

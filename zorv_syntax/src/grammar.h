@@ -14,6 +14,9 @@ Result<Type> parse_type(ParseStream& input, bool allow_plus);
 // Bounds separated by `+` (a trailing `+` kept); just one without `allow_plus`.
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& input, bool allow_plus);
 
+// Whether a bound can start here; after a `+`, a bound list may end instead.
+bool peek_bound_start(const ParseStream& input);
+
 // `for<'a, 'b>`.
 Result<void> parse_bound_lifetimes(ParseStream& input);
 

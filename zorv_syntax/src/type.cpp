@@ -154,7 +154,6 @@ Result<TypeParts> parse_qualified_path(ParseStream& input) {
 
 // A path type, a macro type `m!(...)`, or a bare trait object `Tr + Send`.
 Result<TypeParts> parse_path_type(ParseStream& input, bool allow_plus) {
-  ParseStream start = input.fork();
   Path path = ZORV_TRY(parse_path(input));
   if (input.peek_punct('!') && !input.peek_op("!=")) {
     input.advance();
@@ -164,8 +163,9 @@ Result<TypeParts> parse_path_type(ParseStream& input, bool allow_plus) {
     return TypeParts{Type::Kind::Macro, std::nullopt, std::move(path)};
   }
   if (allow_plus && input.peek_punct('+')) {
-    input.advance_to(start);
-    return parse_bare_trait_object(input, allow_plus);
+    input.advance();
+    if (grammar::peek_bound_start(input)) ZORV_TRY(grammar::parse_bounds(input, true));
+    return kind_only(Type::Kind::TraitObject);
   }
   return TypeParts{Type::Kind::Path, std::nullopt, std::move(path)};
 }
@@ -215,7 +215,8 @@ Result<Type> grammar::parse_type(ParseStream& input, bool allow_plus) {
   auto guard = ZORV_TRY(input.descend());
   ParseStream start = input.fork();
   TypeParts parts = ZORV_TRY(parse_type_parts(input, allow_plus));
-  return Type{parts.kind, input.consumed_since(start), std::move(parts.qself), std::move(parts.path)};
+  return Type{parts.kind, input.consumed_since(start), std::move(parts.qself),
+              std::move(parts.path)};
 }
 
 }  // namespace zorv_syntax

@@ -49,8 +49,8 @@ TEST(HookAttributeKind, OtherExpressionsAreRefused) {
   const std::string message =
       "Not supported in this position, please use one of the following:\n- path to function\n"
       "- call to function yielding closure";
-  for (const std::string rest : {"= |world, ctx| {}", "= (some_function)", "= a.hook()",
-                                 "= { f }", "= hook!()", "= 5"}) {
+  for (const std::string rest :
+       {"= |world, ctx| {}", "= (some_function)", "= a.hook()", "= { f }", "= hook!()", "= 5"}) {
     auto kind = hook(rest);
     ASSERT_FALSE(kind) << rest;
     EXPECT_TRUE(error_at(kind.error(), message, 3)) << rest;
@@ -62,10 +62,10 @@ TEST(HookRegisterFunctionCall, EmptyListGivesNoMethod) {
 }
 
 TEST(HookRegisterFunctionCall, OneHookIsReturnedDirectly) {
-  EXPECT_TRUE(same_as(
-      hook_register_function_call(engine(), lex_ok("on_add"), {lex_ok("Self::on_add")}),
-      "fn on_add ( ) -> ::core::option::Option < zorv_ecs::lifecycle::ComponentHook > "
-      "{ ::core::option::Option :: Some ( Self :: on_add ) }"));
+  EXPECT_TRUE(
+      same_as(hook_register_function_call(engine(), lex_ok("on_add"), {lex_ok("Self::on_add")}),
+              "fn on_add ( ) -> ::core::option::Option < zorv_ecs::lifecycle::ComponentHook > "
+              "{ ::core::option::Option :: Some ( Self :: on_add ) }"));
 }
 
 TEST(HookRegisterFunctionCall, SeveralHooksRunInOrderInOneClosure) {

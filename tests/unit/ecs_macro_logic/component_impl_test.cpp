@@ -155,13 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ImplCase{"Plain", "struct A;", Expected{}},
         ImplCase{"Union", "union A { a: u32 }", Expected{}},
-        ImplCase{"WhereClauseGainsPredicate", "struct A<T>(T) where T: Clone;",
-                 with([](Expected& e) {
-                   e.header = "impl<T> zorv_ecs::component::Component for A<T> where T: Clone, " +
-                              kSendSync;
-                 })},
-        ImplCase{"StaticLifetime", "struct A<'a: 'static>(&'a str);",
-                 with([](Expected& e) {
+        ImplCase{
+            "WhereClauseGainsPredicate", "struct A<T>(T) where T: Clone;", with([](Expected& e) {
+              e.header =
+                  "impl<T> zorv_ecs::component::Component for A<T> where T: Clone, " + kSendSync;
+            })},
+        ImplCase{"StaticLifetime", "struct A<'a: 'static>(&'a str);", with([](Expected& e) {
                    e.header = "impl<'a: 'static> zorv_ecs::component::Component for A<'a> where " +
                               kSendSync;
                  })},
@@ -204,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    e.mapping = mapping(
                        "<Self as zorv_ecs::entity::MapEntities>::map_entities(this, mapper)");
                  })},
-        ImplCase{"EnumAlwaysMaps", "enum A { X }",
-                 with([](Expected& e) {
+        ImplCase{"EnumAlwaysMaps", "enum A { X }", with([](Expected& e) {
                    e.mapping = mapping("match this { Self::X { .. } => {}, _ => {} }");
                  })},
         ImplCase{"Relationship",
@@ -238,17 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "set_risky(&mut self, entity: zorv_ecs::entity::Entity) { self.1 = "
                        "entity; } }";
                  })},
-        ImplCase{"RelationshipTarget",
-                 "#[relationship_target(relationship = ChildOf, linked_spawn)] #[component(on_despawn)] "
-                 "struct A(Vec<Entity>);",
-                 with([](Expected& e) {
-                   e.hooks = hook("on_discard", kTargetDiscard) +
-                             hooks("on_despawn", {"Self::on_despawn", kTargetDespawn});
-                   e.clone = kRelationshipClone;
-                   e.mapping = mapping("this.0.map_entities(mapper);");
-                   e.accessor = kTargetAccessor;
-                   e.after = target_impl("true");
-                 })},
+        ImplCase{
+            "RelationshipTarget",
+            "#[relationship_target(relationship = ChildOf, linked_spawn)] #[component(on_despawn)] "
+            "struct A(Vec<Entity>);",
+            with([](Expected& e) {
+              e.hooks = hook("on_discard", kTargetDiscard) +
+                        hooks("on_despawn", {"Self::on_despawn", kTargetDespawn});
+              e.clone = kRelationshipClone;
+              e.mapping = mapping("this.0.map_entities(mapper);");
+              e.accessor = kTargetAccessor;
+              e.after = target_impl("true");
+            })},
         ImplCase{"TargetWithoutLinkedSpawn",
                  "#[relationship_target(relationship = ChildOf)] struct A(Vec<Entity>);",
                  with([](Expected& e) {
@@ -322,8 +321,8 @@ TEST(ImplComponent, LifetimesWithoutStaticBoundAreAllReported) {
 }
 
 TEST(StoragePath, NamesTheStorageKind) {
-  EXPECT_TRUE(same_as(storage_path(engine(), StorageTy::Table),
-                      "zorv_ecs::component::StorageType::Table"));
+  EXPECT_TRUE(
+      same_as(storage_path(engine(), StorageTy::Table), "zorv_ecs::component::StorageType::Table"));
   EXPECT_TRUE(same_as(storage_path(engine(), StorageTy::SparseSet),
                       "zorv_ecs::component::StorageType::SparseSet"));
 }

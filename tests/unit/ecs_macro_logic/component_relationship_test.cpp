@@ -130,15 +130,15 @@ TEST(DeriveRelationship, NamedStructWithOtherFields) {
   auto out = record_of(input).derive_relationship(input, engine());
   ASSERT_TRUE(out);
   ASSERT_TRUE(out.value());
-  EXPECT_TRUE(same_as(
-      **out,
-      "impl<T> zorv_ecs::relationship::Relationship for ChildOf<T> where T: Clone { "
-      "type RelationshipTarget = Children; const ALLOW_SELF_REFERENTIAL: bool = false; "
-      "#[inline(always)] fn get(&self) -> zorv_ecs::entity::Entity { self.parent } "
-      "#[inline] fn from(entity: zorv_ecs::entity::Entity) -> Self { "
-      "Self { internal: ::core::default::Default::default(), parent: entity } } "
-      "#[inline] fn set_risky(&mut self, entity: zorv_ecs::entity::Entity) "
-      "{ self.parent = entity; } }"));
+  EXPECT_TRUE(
+      same_as(**out,
+              "impl<T> zorv_ecs::relationship::Relationship for ChildOf<T> where T: Clone { "
+              "type RelationshipTarget = Children; const ALLOW_SELF_REFERENTIAL: bool = false; "
+              "#[inline(always)] fn get(&self) -> zorv_ecs::entity::Entity { self.parent } "
+              "#[inline] fn from(entity: zorv_ecs::entity::Entity) -> Self { "
+              "Self { internal: ::core::default::Default::default(), parent: entity } } "
+              "#[inline] fn set_risky(&mut self, entity: zorv_ecs::entity::Entity) "
+              "{ self.parent = entity; } }"));
 }
 
 TEST(DeriveRelationship, TupleStructUsesPositions) {
@@ -147,14 +147,15 @@ TEST(DeriveRelationship, TupleStructUsesPositions) {
       "struct Likes(bool, #[relationship] Entity);");
   auto out = record_of(input).derive_relationship(input, engine());
   ASSERT_TRUE(out && out.value());
-  EXPECT_TRUE(same_as(
-      **out,
-      "impl zorv_ecs::relationship::Relationship for Likes { "
-      "type RelationshipTarget = LikedBy; const ALLOW_SELF_REFERENTIAL: bool = true; "
-      "#[inline(always)] fn get(&self) -> zorv_ecs::entity::Entity { self.1 } "
-      "#[inline] fn from(entity: zorv_ecs::entity::Entity) -> Self { "
-      "Self { 0: ::core::default::Default::default(), 1: entity } } "
-      "#[inline] fn set_risky(&mut self, entity: zorv_ecs::entity::Entity) { self.1 = entity; } }"));
+  EXPECT_TRUE(
+      same_as(**out,
+              "impl zorv_ecs::relationship::Relationship for Likes { "
+              "type RelationshipTarget = LikedBy; const ALLOW_SELF_REFERENTIAL: bool = true; "
+              "#[inline(always)] fn get(&self) -> zorv_ecs::entity::Entity { self.1 } "
+              "#[inline] fn from(entity: zorv_ecs::entity::Entity) -> Self { "
+              "Self { 0: ::core::default::Default::default(), 1: entity } } "
+              "#[inline] fn set_risky(&mut self, entity: zorv_ecs::entity::Entity) { self.1 = "
+              "entity; } }"));
 }
 
 TEST(DeriveRelationshipTarget, TupleCollection) {

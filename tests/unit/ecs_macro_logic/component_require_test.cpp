@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RequireCase{"D<u8>::One", "D<u8>", "|| D::<u8>::One"},
                       RequireCase{"m::W<u8>::new(1)", "m::W<u8>", "|| m::W::<u8>::new(1)"},
                       // Unicode capitals count; a raw identifier begins with `r`.
-                      RequireCase{"Ä::Ö", "Ä", "|| Ä::Ö"},
-                      RequireCase{"r#A::B", "r#A::B", ""},
+                      RequireCase{"Ä::Ö", "Ä", "|| Ä::Ö"}, RequireCase{"r#A::B", "r#A::B", ""},
                       RequireCase{"::crate_a::Thing", "::crate_a::Thing", ""},
                       RequireCase{"u32", "u32", ""}));
 

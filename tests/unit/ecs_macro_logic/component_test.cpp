@@ -59,8 +59,10 @@ TEST(DeriveComponentParse, BareHookKeysNameTheirDefaultFunctions) {
   const DeriveComponent record =
       parsed("#[component(on_add, on_insert, on_discard, on_remove, on_despawn)] struct A;");
   const std::vector<std::pair<const std::optional<HookAttributeKind>*, std::string>> hooks = {
-      {&record.on_add, "Self::on_add"},         {&record.on_insert, "Self::on_insert"},
-      {&record.on_discard, "Self::on_discard"}, {&record.on_remove, "Self::on_remove"},
+      {&record.on_add, "Self::on_add"},
+      {&record.on_insert, "Self::on_insert"},
+      {&record.on_discard, "Self::on_discard"},
+      {&record.on_remove, "Self::on_remove"},
       {&record.on_despawn, "Self::on_despawn"}};
   for (const auto& [hook, path] : hooks) {
     ASSERT_TRUE(*hook) << path;
@@ -122,8 +124,7 @@ TEST_P(DeriveComponentErrors, FirstErrorAtItsTokens) {
   const ErrorCase& c = GetParam();
   auto record = DeriveComponent::parse(derive_input(c.source), c.is_resource);
   ASSERT_FALSE(record) << c.source;
-  EXPECT_TRUE(
-      error_at(record.error(), c.message, column_of(c.source, c.needle, c.occurrence)))
+  EXPECT_TRUE(error_at(record.error(), c.message, column_of(c.source, c.needle, c.occurrence)))
       << c.source;
 }
 
@@ -140,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid storage type `table`, expected 'Table' or 'SparseSet'.", "storage"},
         ErrorCase{"#[component(storage = \"Table\")] struct A;", true, "Unsupported attribute",
                   "storage"},
-        ErrorCase{"#[component(storage = \"SparseSet\")] struct A;", true,
-                  "Unsupported attribute", "storage"},
+        ErrorCase{"#[component(storage = \"SparseSet\")] struct A;", true, "Unsupported attribute",
+                  "storage"},
         ErrorCase{"#[component(on_added)] struct A;", false, "Unsupported attribute", "on_added"},
         ErrorCase{"#[component(storage = Table)] struct A;", false, "expected string literal",
                   "Table"},

@@ -61,8 +61,8 @@ inline ::testing::AssertionResult same_as(const zorv_syntax::TokenStream& actual
                                           std::string_view expected) {
   const zorv_syntax::TokenStream want = lex_ok(expected);
   if (same_ignoring_spacing(actual, want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\n  actual:   " << actual.to_string()
-                                       << "\n  expected: " << want.to_string();
+  return ::testing::AssertionFailure()
+         << "\n  actual:   " << actual.to_string() << "\n  expected: " << want.to_string();
 }
 
 // 1-based column of the `occurrence`-th `needle` in a one-line source.
@@ -88,8 +88,8 @@ inline ::testing::AssertionResult error_at(const zorv_syntax::Error& error,
 // Points CARGO_MANIFEST_DIR at a fresh package whose manifest is `toml`.
 inline void use_manifest(const std::string& toml) {
   static int count = 0;
-  const auto dir = std::filesystem::path(::testing::TempDir()) /
-                   ("component_pkg_" + std::to_string(++count));
+  const auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("component_pkg_" + std::to_string(++count));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Cargo.toml") << toml;
   setenv("CARGO_MANIFEST_DIR", dir.c_str(), 1);

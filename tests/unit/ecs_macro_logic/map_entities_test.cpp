@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BodyCase{"struct S { #[entities] a: Entity, b: u32, #[entities(x)] #[entities] c: "
                  "Vec<Entity> }",
-                 false, false, "-",
-                 "this.a.map_entities(mapper); this.c.map_entities(mapper);"},
+                 false, false, "-", "this.a.map_entities(mapper); this.c.map_entities(mapper);"},
         BodyCase{"struct T(u32, #[entities = 1] Entity);", false, false, "-",
                  "this.1.map_entities(mapper);"},
         BodyCase{"struct S { #[a::entities] a: Entity }", false, false, "-", "-"},
@@ -59,10 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"union U { #[entities] a: u32 }", false, false, "-", "-"},
         BodyCase{"struct LikedBy(pub Entity);", true, false, "-", "this.0.map_entities(mapper);"},
         BodyCase{"struct LikedBy(pub Entity);", false, false, "-", "-"},
-        BodyCase{"struct Children(Vec<Entity>);", false, true, "-",
-                 "this.0.map_entities(mapper);"},
-        BodyCase{"struct C { #[relationship] #[entities] parent: Entity, n: u8 }", true, false,
-                 "-", "this.parent.map_entities(mapper);"},
+        BodyCase{"struct Children(Vec<Entity>);", false, true, "-", "this.0.map_entities(mapper);"},
+        BodyCase{"struct C { #[relationship] #[entities] parent: Entity, n: u8 }", true, false, "-",
+                 "this.parent.map_entities(mapper);"},
         BodyCase{"struct R(#[relationship] Entity, #[relationship] Entity);", true, false, "-",
                  "this.0.map_entities(mapper); this.1.map_entities(mapper);"},
         // No field to choose: only the marked fields are mapped.
@@ -72,29 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Enums, MapEntitiesBody,
     ::testing::Values(
-        BodyCase{"enum E { A, B(#[entities] Entity, u32), C { #[entities] parent: Entity } }",
-                 true, true, "-",
+        BodyCase{"enum E { A, B(#[entities] Entity, u32), C { #[entities] parent: Entity } }", true,
+                 true, "-",
                  "match this { Self::A { .. } => {}, "
                  "Self::B { 0: __self0, .. } => { __self0.map_entities(mapper); }, "
                  "Self::C { parent: __selfparent, .. } => { __selfparent.map_entities(mapper); }, "
                  "_ => {} }"},
         BodyCase{"enum E { A(u8), B { x: u8 } }", false, false, "-",
                  "match this { Self::A { .. } => {}, Self::B { .. } => {}, _ => {} }"},
-        BodyCase{"enum E { A { #[entities] r#type: Entity, #[entities] x: Entity } }", false,
-                 false, "-",
+        BodyCase{"enum E { A { #[entities] r#type: Entity, #[entities] x: Entity } }", false, false,
+                 "-",
                  "match this { Self::A { r#type: __selftype, x: __selfx, .. } => { "
                  "__selftype.map_entities(mapper); __selfx.map_entities(mapper); }, _ => {} }"},
         BodyCase{"enum E {}", false, false, "-", "-"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MapEntitiesBody,
-    ::testing::Values(
-        BodyCase{"struct S { #[entities] a: Entity }", false, false, "= some_function::<Self>",
-                 "some_function::<Self>(this, mapper)"},
-        BodyCase{"enum E { A(#[entities] Entity) }", false, false, "",
-                 "<Self as zorv_ecs::entity::MapEntities>::map_entities(this, mapper)"},
-        BodyCase{"union U { a: u32 }", false, false, "= <T as M>::map",
-                 "<T as M>::map(this, mapper)"}));
+    ::testing::Values(BodyCase{"struct S { #[entities] a: Entity }", false, false,
+                               "= some_function::<Self>", "some_function::<Self>(this, mapper)"},
+                      BodyCase{
+                          "enum E { A(#[entities] Entity) }", false, false, "",
+                          "<Self as zorv_ecs::entity::MapEntities>::map_entities(this, mapper)"},
+                      BodyCase{"union U { a: u32 }", false, false, "= <T as M>::map",
+                               "<T as M>::map(this, mapper)"}));
 
 TEST(MapEntitiesAttributeKind, NonPathValuesAreRefused) {
   const std::string message =

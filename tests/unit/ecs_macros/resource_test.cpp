@@ -46,12 +46,11 @@ std::string is_resource(const std::string& name) {
 
 TEST(DeriveResource, UnitStruct) {
   component_test::use_zorv_ecs_manifest();
-  EXPECT_TRUE(
-      same_as(zorv_ecs_macros::derive_resource(lex_ok("struct MyResource;")),
-              component_impl("impl zorv_ecs::component::Component for MyResource where " +
-                                 kSendSync,
-                             is_resource("MyResource")) +
-                  " impl zorv_ecs::resource::Resource for MyResource where " + kSendSync + " {}"));
+  EXPECT_TRUE(same_as(
+      zorv_ecs_macros::derive_resource(lex_ok("struct MyResource;")),
+      component_impl("impl zorv_ecs::component::Component for MyResource where " + kSendSync,
+                     is_resource("MyResource")) +
+          " impl zorv_ecs::resource::Resource for MyResource where " + kSendSync + " {}"));
 }
 
 TEST(DeriveResource, GenericResourceNamesItsTypeArguments) {

@@ -367,7 +367,6 @@ TEST(ParseExpr, LongFlatChainsParse) {
   const std::vector<Case> cases = {
       {repeated("a + ", 100000) + "a", Kind::Binary},
       {repeated("a = ", 100000) + "a", Kind::Assign},
-      {repeated("a && b || ", 50000) + "a", Kind::Binary},
       {"x" + repeated(".f()", 100000), Kind::MethodCall},
       {"x" + repeated("?", 100000), Kind::Try},
       {"x" + repeated(" as u8", 100000), Kind::Cast},

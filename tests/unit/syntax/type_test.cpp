@@ -179,9 +179,16 @@ TEST(ParseType, DeepNestingIsRefused) {
 }
 
 TEST(ParseType, NestingWithinTheLimitIsAccepted) {
-  auto type =
-      parse_all(lexed(repeated("&", 200) + "u8"), [](ParseStream& in) { return parse_type(in); });
-  EXPECT_TRUE(type.ok());
+  const std::vector<std::string> sources = {
+      repeated("&", 200) + "u8",
+      repeated("Vec<", 80) + "u8" + repeated(">", 80),
+      // A parser that tried each level twice would never finish this one.
+      repeated("A<", 80) + "T" + repeated(" + S>", 80),
+  };
+  for (const std::string& source : sources) {
+    auto type = parse_all(lexed(source), [](ParseStream& in) { return parse_type(in); });
+    EXPECT_TRUE(type.ok()) << source;
+  }
 }
 
 }  // namespace

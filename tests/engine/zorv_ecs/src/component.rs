@@ -204,3 +204,19 @@ impl<C: Clone + Component> DefaultCloneBehaviorViaClone
         ComponentCloneBehavior::Custom(component_clone_via_clone::<C>)
     }
 }
+
+/// The components a world knows, each with its id.
+#[derive(Default)]
+pub struct Components {
+    registrator: ComponentsRegistrator,
+}
+
+impl Components {
+    pub fn component_id<T: Component>(&self) -> Option<ComponentId> {
+        self.registrator.component_id::<T>()
+    }
+
+    pub fn register_component<T: Component>(&mut self) -> ComponentId {
+        self.registrator.register_component::<T>()
+    }
+}

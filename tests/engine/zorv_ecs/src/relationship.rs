@@ -63,20 +63,14 @@ pub enum ComponentRelationshipAccessor<C: Component> {
 impl<C: Component> ComponentRelationshipAccessor<C> {
     /// # Safety
     /// `entity_field_offset` is the offset of the `Entity` field of `C`.
-    pub unsafe fn relationship(entity_field_offset: usize) -> Self
-    where
-        C: Relationship,
-    {
+    pub unsafe fn relationship(entity_field_offset: usize) -> Self {
         ComponentRelationshipAccessor::Relationship {
             entity_field_offset,
             marker: PhantomData,
         }
     }
 
-    pub fn relationship_target() -> Self
-    where
-        C: RelationshipTarget,
-    {
+    pub fn relationship_target() -> Self {
         ComponentRelationshipAccessor::RelationshipTarget {
             marker: PhantomData,
         }

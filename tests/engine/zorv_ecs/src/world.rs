@@ -21,3 +21,29 @@ impl<'w> DeferredWorld<'w> {
         self.log.push(entry.into());
     }
 }
+
+/// The components registered so far; queries take their state from it.
+#[derive(Default)]
+pub struct World {
+    components: crate::component::Components,
+}
+
+impl World {
+    pub fn new() -> Self {
+        World::default()
+    }
+
+    pub fn components(&self) -> &crate::component::Components {
+        &self.components
+    }
+
+    pub fn register_component<T: crate::component::Component>(
+        &mut self,
+    ) -> crate::component::ComponentId {
+        self.components.register_component::<T>()
+    }
+
+    pub fn as_unsafe_world_cell(&mut self) -> unsafe_world_cell::UnsafeWorldCell<'_> {
+        unsafe_world_cell::UnsafeWorldCell::new(self)
+    }
+}

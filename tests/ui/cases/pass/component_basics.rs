@@ -1,7 +1,5 @@
 // Storage, mutability, summary ticks and clone behaviour, as the engine sees them.
-use zorv_ecs::component::{
-    Component, ComponentCloneBehavior, ComponentMutability, StorageType,
-};
+use zorv_ecs::component::{Component, ComponentCloneBehavior, ComponentMutability, StorageType};
 use zorv_ecs_macros::Component;
 
 #[derive(Component)]
@@ -57,12 +55,24 @@ fn main() {
     let clone = Sparse::clone_behavior();
     assert!(matches!(clone, ComponentCloneBehavior::Custom(_)));
     assert_eq!(clone.clone_value(&Sparse(7)), Some(Sparse(7)));
-    assert!(matches!(Plain::clone_behavior(), ComponentCloneBehavior::Default));
-    assert!(matches!(Ignored::clone_behavior(), ComponentCloneBehavior::Ignore));
+    assert!(matches!(
+        Plain::clone_behavior(),
+        ComponentCloneBehavior::Default
+    ));
+    assert!(matches!(
+        Ignored::clone_behavior(),
+        ComponentCloneBehavior::Ignore
+    ));
 
     assert_eq!(Generic::<u8>::STORAGE_TYPE, StorageType::Table);
     assert_eq!(Borrowed::STORAGE_TYPE, StorageType::Table);
     assert_eq!(Bits::STORAGE_TYPE, StorageType::Table);
     assert_eq!(Choice::STORAGE_TYPE, StorageType::Table);
-    let _ = (Generic(0u8).0, Borrowed("x").0, Bits { value: 1 }, Choice::Left, Choice::Right(1));
+    let _ = (
+        Generic(0u8).0,
+        Borrowed("x").0,
+        Bits { value: 1 },
+        Choice::Left,
+        Choice::Right(1),
+    );
 }

@@ -10,7 +10,10 @@ fn named(mut world: DeferredWorld, context: HookContext) {
 }
 
 fn generic<T: Component>(mut world: DeferredWorld, _context: HookContext) {
-    world.log(format!("generic {}", core::any::type_name::<T>().rsplit("::").next().unwrap()));
+    world.log(format!(
+        "generic {}",
+        core::any::type_name::<T>().rsplit("::").next().unwrap()
+    ));
 }
 
 fn get_closure(text: &'static str) -> ComponentHook {
@@ -59,7 +62,10 @@ fn main() {
     assert_eq!(run(Hooked::on_discard()), ["generic Hooked"]);
     assert_eq!(run(Hooked::on_remove()), ["closure Hi!"]);
     assert_eq!(run(Hooked::on_despawn()), ["generic Hooked"]);
-    assert_eq!(run(GenericHooked::<u8>::on_insert()), ["generic GenericHooked<u8>"]);
+    assert_eq!(
+        run(GenericHooked::<u8>::on_insert()),
+        ["generic GenericHooked<u8>"]
+    );
     assert!(Unhooked::on_add().is_none() && Unhooked::on_despawn().is_none());
     let _ = GenericHooked(1u8).0;
 }

@@ -79,22 +79,53 @@ fn through_map_entities<C: MapEntities>(mut value: C) -> C {
 }
 
 fn main() {
-    let named = Named { a: e(1), b: 2, c: vec![e(3)] };
-    let want = Named { a: e(101), b: 2, c: vec![e(103)] };
-    assert_eq!(through_component(Named { a: e(1), b: 2, c: vec![e(3)] }), want);
+    let named = Named {
+        a: e(1),
+        b: 2,
+        c: vec![e(3)],
+    };
+    let want = Named {
+        a: e(101),
+        b: 2,
+        c: vec![e(103)],
+    };
+    assert_eq!(
+        through_component(Named {
+            a: e(1),
+            b: 2,
+            c: vec![e(3)]
+        }),
+        want
+    );
     assert_eq!(through_map_entities(named), want);
-    assert_eq!(through_component(Tuple(1, Some(e(2)))), Tuple(1, Some(e(102))));
+    assert_eq!(
+        through_component(Tuple(1, Some(e(2)))),
+        Tuple(1, Some(e(102)))
+    );
     assert_eq!(through_map_entities(Tuple(1, None)), Tuple(1, None));
 
     assert_eq!(through_component(Choice::Unit), Choice::Unit);
-    assert_eq!(through_map_entities(Choice::Pair(e(1), 1)), Choice::Pair(e(101), 1));
     assert_eq!(
-        through_component(Choice::Named { parent: e(1), r#type: e(2), other: e(3) }),
-        Choice::Named { parent: e(101), r#type: e(102), other: e(3) }
+        through_map_entities(Choice::Pair(e(1), 1)),
+        Choice::Pair(e(101), 1)
+    );
+    assert_eq!(
+        through_component(Choice::Named {
+            parent: e(1),
+            r#type: e(2),
+            other: e(3)
+        }),
+        Choice::Named {
+            parent: e(101),
+            r#type: e(102),
+            other: e(3)
+        }
     );
     assert_eq!(
         through_map_entities(Generic { value: vec![e(4)] }),
-        Generic { value: vec![e(104)] }
+        Generic {
+            value: vec![e(104)]
+        }
     );
 
     assert_eq!(through_component(Custom(e(1))), Custom(e(201)));

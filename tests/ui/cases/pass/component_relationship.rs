@@ -61,7 +61,13 @@ fn main() {
     let e = Entity::from_raw;
 
     let mut child = <ChildOf as Relationship>::from(e(1));
-    assert_eq!(child, ChildOf { internal: 0, parent: e(1) });
+    assert_eq!(
+        child,
+        ChildOf {
+            internal: 0,
+            parent: e(1)
+        }
+    );
     child.set_risky(e(2));
     assert_eq!(child.get(), e(2));
     assert!(!ChildOf::ALLOW_SELF_REFERENTIAL);
@@ -76,18 +82,30 @@ fn main() {
     assert_eq!(children.collection(), &vec![e(1), e(2)]);
     assert!(Children::LINKED_SPAWN && !LikedBy::LINKED_SPAWN);
     let liked = LikedBy::from_collection_risky(vec![e(3)]);
-    assert_eq!(liked, LikedBy { count: 0, likers: vec![e(3)] });
+    assert_eq!(
+        liked,
+        LikedBy {
+            count: 0,
+            likers: vec![e(3)]
+        }
+    );
 
     // The accessor's offset is the entity field's.
     let accessor = ChildOf::relationship_accessor().unwrap();
     assert_eq!(accessor.related_entity(&child), Some(e(2)));
     match accessor {
         zorv_ecs::relationship::ComponentRelationshipAccessor::Relationship {
-            entity_field_offset, ..
+            entity_field_offset,
+            ..
         } => assert_eq!(entity_field_offset, core::mem::offset_of!(ChildOf, parent)),
         _ => panic!("a relationship accessor"),
     }
-    assert_eq!(Likes::relationship_accessor().unwrap().related_entity(&likes), Some(e(6)));
+    assert_eq!(
+        Likes::relationship_accessor()
+            .unwrap()
+            .related_entity(&likes),
+        Some(e(6))
+    );
     assert!(matches!(
         Children::relationship_accessor(),
         Some(zorv_ecs::relationship::ComponentRelationshipAccessor::RelationshipTarget { .. })
@@ -98,16 +116,37 @@ fn main() {
     assert!(mutable::<Children>());
 
     // The engine's hooks come after the user's.
-    assert_eq!(run(<ChildOf as Component>::on_insert()), ["user on_insert", "Relationship::on_insert Entity(1)"]);
-    assert_eq!(run(<ChildOf as Component>::on_discard()), ["Relationship::on_discard Entity(1)"]);
-    assert_eq!(run(<Children as Component>::on_discard()), ["RelationshipTarget::on_discard Entity(1)"]);
-    assert_eq!(run(<Children as Component>::on_despawn()), ["RelationshipTarget::on_despawn Entity(1)"]);
+    assert_eq!(
+        run(<ChildOf as Component>::on_insert()),
+        ["user on_insert", "Relationship::on_insert Entity(1)"]
+    );
+    assert_eq!(
+        run(<ChildOf as Component>::on_discard()),
+        ["Relationship::on_discard Entity(1)"]
+    );
+    assert_eq!(
+        run(<Children as Component>::on_discard()),
+        ["RelationshipTarget::on_discard Entity(1)"]
+    );
+    assert_eq!(
+        run(<Children as Component>::on_despawn()),
+        ["RelationshipTarget::on_despawn Entity(1)"]
+    );
     assert!(<LikedBy as Component>::on_despawn().is_none());
 
     // Relationship fields map without markers.
-    let mut mapped = ChildOf { internal: 7, parent: e(1) };
+    let mut mapped = ChildOf {
+        internal: 7,
+        parent: e(1),
+    };
     ChildOf::map_entities(&mut mapped, &mut Shift);
-    assert_eq!(mapped, ChildOf { internal: 7, parent: e(101) });
+    assert_eq!(
+        mapped,
+        ChildOf {
+            internal: 7,
+            parent: e(101)
+        }
+    );
     let mut mapped = Children(vec![e(1), e(2)]);
     Children::map_entities(&mut mapped, &mut Shift);
     assert_eq!(mapped, Children(vec![e(101), e(102)]));
@@ -115,5 +154,8 @@ fn main() {
     // A Clone relationship clones through Clone.
     let clone = ChildOf::clone_behavior();
     assert_eq!(clone.clone_value(&child), Some(child.clone()));
-    assert!(matches!(Likes::clone_behavior(), ComponentCloneBehavior::Default));
+    assert!(matches!(
+        Likes::clone_behavior(),
+        ComponentCloneBehavior::Default
+    ));
 }

@@ -82,10 +82,24 @@ fn registered<T: Component>() -> RequiredComponentsRegistrator {
 fn main() {
     let registrator = registered::<Everything>();
     let required = registrator.required();
-    let names: Vec<&str> = required.iter().map(|r| r.type_name.rsplit("::").next().unwrap()).collect();
+    let names: Vec<&str> = required
+        .iter()
+        .map(|r| r.type_name.rsplit("::").next().unwrap())
+        .collect();
     assert_eq!(
         names,
-        ["A", "B", "C", "D", "E", "F", "G", "Type", "Wrap<u32>", "Tagged<u8>"]
+        [
+            "A",
+            "B",
+            "C",
+            "D",
+            "E",
+            "F",
+            "G",
+            "Type",
+            "Wrap<u32>",
+            "Tagged<u8>"
+        ]
     );
     assert_eq!(required[0].construct::<A>(), Some(A(0)));
     assert_eq!(required[1].construct::<B>(), Some(B(1)));
@@ -94,7 +108,10 @@ fn main() {
     assert_eq!(required[4].construct::<E>(), Some(E(1)));
     assert_eq!(required[5].construct::<F>(), Some(F(4)));
     assert_eq!(required[6].construct::<G>(), Some(G(6)));
-    assert_eq!(required[7].construct::<module::Type>(), Some(module::Type(9)));
+    assert_eq!(
+        required[7].construct::<module::Type>(),
+        Some(module::Type(9))
+    );
     assert_eq!(required[8].construct::<Wrap<u32>>(), Some(Wrap(5)));
     assert_eq!(required[9].construct::<Tagged<u8>>(), Some(Tagged::Empty));
     assert!(registered::<Nothing>().required().is_empty());

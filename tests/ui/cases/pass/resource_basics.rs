@@ -43,10 +43,16 @@ fn main() {
 
     // IsResource names the resource's own component id.
     let mut registrator = registered::<MyResource>();
-    let own_id = registrator.components_registrator().component_id::<MyResource>().unwrap();
+    let own_id = registrator
+        .components_registrator()
+        .component_id::<MyResource>()
+        .unwrap();
     let required = registrator.required();
     assert_eq!(required.len(), 1);
-    assert_eq!(required[0].construct::<IsResource>(), Some(IsResource::new(own_id)));
+    assert_eq!(
+        required[0].construct::<IsResource>(),
+        Some(IsResource::new(own_id))
+    );
 
     let registrator = registered::<WithRequire>();
     let names: Vec<&str> = registrator.required().iter().map(|r| r.type_name).collect();

@@ -1,0 +1,113 @@
+#include "zorv_ecs_macros/src/settings_group.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/label.h"
+#include "zorv_syntax/src/meta.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros {
+
+namespace settings_group {
+
+using zorv_syntax::Error;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+
+namespace {
+
+Result<std::string> string_value(zorv_syntax::ParseNestedMeta& meta) {
+  zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+  const zorv_syntax::Literal literal = ZORV_TRY(value->parse_lit_str());
+  return *literal.str_value();
+}
+
+Result<void> read_key(zorv_syntax::ParseNestedMeta& meta, SettingsGroupAttributes& attributes) {
+  std::optional<std::string>* target = meta.path.is_ident("group")  ? &attributes.group_name
+                                       : meta.path.is_ident("key")  ? &attributes.key_name
+                                       : meta.path.is_ident("file") ? &attributes.source_name
+                                                                    : nullptr;
+  if (!target) return meta.error("unsupported attribute");
+  *target = ZORV_TRY(string_value(meta));
+  return {};
+}
+
+// The key that holds the whole value: none for named fields, whose names
+// are the keys.
+Result<std::optional<std::string>> key_name(const zorv_syntax::Data& data,
+                                            const SettingsGroupAttributes& attributes,
+                                            const std::string& snake_name) {
+  if (data.as_union())
+    return Error(Span::call_site(), "SettingsGroup cannot be derived for unions");
+  const auto* data_struct = data.as_struct();
+  if (data_struct && data_struct->fields.kind == zorv_syntax::Fields::Kind::Named) {
+    if (attributes.key_name) {
+      return Error(Span::call_site(),
+                   "The `key` attribute is not supported for structs with named fields");
+    }
+    return std::optional<std::string>();
+  }
+  return std::optional<std::string>(attributes.key_name.value_or(snake_name));
+}
+
+zorv_syntax::TokenStream optional_str(const std::optional<std::string>& text) {
+  if (!text)
+    return zorv_syntax::quote("#Option::None", {{"Option", zorv_macro_utils::fq_std::FQOption{}}});
+  return zorv_syntax::quote("#Option::Some(#text)",
+                            {{"Option", zorv_macro_utils::fq_std::FQOption{}},
+                             {"text", zorv_syntax::Literal::string(*text)}});
+}
+
+Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveInput& input,
+                                                     const zorv_syntax::Path& settings) {
+  const SettingsGroupAttributes attributes = ZORV_TRY(parse_settings_group_attributes(input.attrs));
+  // By the name's text without `r#`: `r#Foo` and `Foo` are the same type, and
+  // `#` would start a comment in a settings file.
+  const std::string snake_name = zorv_macro_utils::label::pascal_to_snake_case(input.ident.text());
+  const std::optional<std::string> key = ZORV_TRY(key_name(input.data, attributes, snake_name));
+  const auto split = input.generics.split_for_impl();
+  return zorv_syntax::quote(
+      "impl #IG #settings::SettingsGroup for #Name #TG #WC { "
+      "fn settings_group_name() -> &'static str { #group_name } "
+      "fn settings_key_name() -> #Option<&'static str> { #key_expr } "
+      "fn settings_source() -> #Option<&'static str> { #file_expr } }",
+      {{"IG", split.impl_generics},
+       {"settings", settings},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"group_name", zorv_syntax::Literal::string(attributes.group_name.value_or(snake_name))},
+       {"Option", zorv_macro_utils::fq_std::FQOption{}},
+       {"key_expr", optional_str(key)},
+       {"file_expr", optional_str(attributes.source_name)}});
+}
+
+}  // namespace
+
+Result<SettingsGroupAttributes> parse_settings_group_attributes(
+    const std::vector<zorv_syntax::Attribute>& attrs) {
+  SettingsGroupAttributes attributes;
+  const auto attr = std::find_if(attrs.begin(), attrs.end(), [](const zorv_syntax::Attribute& a) {
+    return a.path().is_ident("settings_group");
+  });
+  if (attr == attrs.end()) return attributes;
+  ZORV_CHECK(zorv_syntax::parse_nested_meta(
+      *attr, [&](zorv_syntax::ParseNestedMeta& meta) { return read_key(meta, attributes); }));
+  return attributes;
+}
+
+}  // namespace settings_group
+
+TokenStream derive_settings_group(const TokenStream& tokens) {
+  auto input = zorv_syntax::parse_derive_input(tokens);
+  if (!input) return input.error().to_compile_error();
+  const zorv_syntax::Path settings = zorv_settings_path();
+  auto output = settings_group::settings_group_impl(input.value(), settings);
+  return output ? std::move(output).value() : output.error().to_compile_error();
+}
+
+}  // namespace zorv_ecs_macros

@@ -5,6 +5,7 @@
 
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/meta.h"
+#include "zorv_syntax/src/syntax.h"
 #include "zorv_syntax/src/token.h"
 
 namespace zorv_ecs_macros::event {
@@ -16,5 +17,11 @@ zorv_syntax::TokenStream derive_entity_event(const zorv_syntax::TokenStream& inp
 // identifier not among `seen`, or the error for it, at the key.
 zorv_syntax::Result<std::string> unseen_key(const zorv_syntax::ParseNestedMeta& meta,
                                             const std::vector<std::string>& seen);
+
+// The member that holds an entity event's target: the first named field
+// called `entity` or marked `#[event_target]`, the only field of a tuple
+// struct, or its first marked field.
+zorv_syntax::Result<zorv_syntax::Member> get_event_target_field(
+    const zorv_syntax::DeriveInput& input);
 
 }  // namespace zorv_ecs_macros::event

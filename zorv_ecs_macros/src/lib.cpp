@@ -23,23 +23,9 @@ TokenStream not_implemented(const TokenStream& tokens, const char* derive) {
 
 }  // namespace
 
-TokenStream derive_bundle(const TokenStream& input) { return not_implemented(input, "Bundle"); }
-
-TokenStream derive_system_param(const TokenStream& input) {
-  return not_implemented(input, "SystemParam");
-}
-
 TokenStream derive_event(const TokenStream& input) { return event::derive_event(input); }
 
-TokenStream derive_entity_event(const TokenStream& input) {
-  return not_implemented(input, "EntityEvent");
-}
-
 TokenStream derive_message(const TokenStream& input) { return message::derive_message(input); }
-
-TokenStream derive_from_world(const TokenStream& input) {
-  return not_implemented(input, "FromWorld");
-}
 
 TokenStream derive_from_template(const TokenStream& input) {
   return not_implemented(input, "FromTemplate");

@@ -8,9 +8,14 @@ namespace zorv_syntax {
 
 namespace {
 
+Result<Field> parse_field_head(ParseStream& input) {
+  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
+  Visibility vis = ZORV_TRY(parse_visibility(input));
+  return Field{std::move(attrs), std::move(vis), std::nullopt, std::nullopt, Type{}};
+}
+
 Result<Field> parse_named_field(ParseStream& input) {
-  Field field{ZORV_TRY(parse_outer_attributes(input)), ZORV_TRY(parse_visibility(input)),
-              std::nullopt, std::nullopt, Type{}};
+  Field field = ZORV_TRY(parse_field_head(input));
   field.ident = ZORV_TRY(input.parse_ident());
   field.colon = ZORV_TRY(input.parse_punct(':'));
   field.type = ZORV_TRY(parse_type(input));
@@ -18,8 +23,7 @@ Result<Field> parse_named_field(ParseStream& input) {
 }
 
 Result<Field> parse_unnamed_field(ParseStream& input) {
-  Field field{ZORV_TRY(parse_outer_attributes(input)), ZORV_TRY(parse_visibility(input)),
-              std::nullopt, std::nullopt, Type{}};
+  Field field = ZORV_TRY(parse_field_head(input));
   field.type = ZORV_TRY(parse_type(input));
   return field;
 }
@@ -47,11 +51,9 @@ Result<Fields> parse_named_fields(ParseStream& input) {
 }
 
 Result<Variant> parse_variant(ParseStream& input) {
-  Variant variant{ZORV_TRY(parse_outer_attributes(input)),
-                  ZORV_TRY(input.parse_ident()),
-                  {},
-                  std::nullopt,
-                  std::nullopt};
+  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
+  Ident ident = ZORV_TRY(input.parse_ident());
+  Variant variant{std::move(attrs), std::move(ident), {}, std::nullopt, std::nullopt};
   if (input.peek_group(Delimiter::Brace)) {
     variant.fields = ZORV_TRY(parse_delimited_fields(input, Fields::Kind::Named));
   } else if (input.peek_group(Delimiter::Parenthesis)) {
@@ -111,12 +113,14 @@ Result<DataStruct> parse_struct_body(ParseStream& input, Ident struct_token, Gen
 Result<Data> parse_enum_body(ParseStream& input, Ident enum_token, Generics& generics) {
   generics.where_clause = ZORV_TRY(parse_where_clause(input));
   Group braces = ZORV_TRY(input.parse_group(Delimiter::Brace));
-  return Data{DataEnum{std::move(enum_token), braces, ZORV_TRY(parse_variants(input, braces))}};
+  Punctuated<Variant> variants = ZORV_TRY(parse_variants(input, braces));
+  return Data{DataEnum{std::move(enum_token), std::move(braces), std::move(variants)}};
 }
 
 Result<Data> parse_union_body(ParseStream& input, Ident union_token, Generics& generics) {
   generics.where_clause = ZORV_TRY(parse_where_clause(input));
-  return Data{DataUnion{std::move(union_token), ZORV_TRY(parse_named_fields(input))}};
+  Fields fields = ZORV_TRY(parse_named_fields(input));
+  return Data{DataUnion{std::move(union_token), std::move(fields)}};
 }
 
 Result<Data> parse_body(ParseStream& input, const Ident& keyword, Generics& generics) {

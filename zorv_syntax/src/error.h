@@ -98,7 +98,9 @@ class [[nodiscard]] Result<void> {
 };
 
 // The value of a Result, or return its error from the enclosing function
-// (which must itself return a Result).
+// (which must itself return a Result). Use it as a whole statement or
+// initializer only: returning from inside a larger expression skips the
+// destructors of the temporaries that expression has already built.
 #define ZORV_TRY(...)                                    \
   ({                                                     \
     auto zorv_try_result_ = (__VA_ARGS__);               \

@@ -84,7 +84,8 @@ Result<Punctuated<Lifetime>> parse_lifetime_bounds(ParseStream& input) {
 }
 
 Result<LifetimeParam> parse_lifetime_param(ParseStream& input, std::vector<Attribute> attrs) {
-  LifetimeParam param{std::move(attrs), ZORV_TRY(parse_lifetime(input)), std::nullopt, {}};
+  Lifetime lifetime = ZORV_TRY(parse_lifetime(input));
+  LifetimeParam param{std::move(attrs), std::move(lifetime), std::nullopt, {}};
   if (input.peek_punct(':')) {
     param.colon = input.advance().punct();
     param.bounds = ZORV_TRY(parse_lifetime_bounds(input));
@@ -93,8 +94,8 @@ Result<LifetimeParam> parse_lifetime_param(ParseStream& input, std::vector<Attri
 }
 
 Result<TypeParam> parse_type_param(ParseStream& input, std::vector<Attribute> attrs) {
-  TypeParam param{std::move(attrs), ZORV_TRY(input.parse_ident()), std::nullopt, {}, std::nullopt,
-                  std::nullopt};
+  Ident ident = ZORV_TRY(input.parse_ident());
+  TypeParam param{std::move(attrs), std::move(ident), std::nullopt, {}, std::nullopt, std::nullopt};
   if (grammar::peek_single_colon(input)) {
     param.colon = input.advance().punct();
     if (grammar::peek_bound_start(input))
@@ -111,8 +112,9 @@ Result<ConstParam> parse_const_param(ParseStream& input, std::vector<Attribute> 
   Ident const_token = input.advance().ident();
   Ident ident = ZORV_TRY(input.parse_ident());
   Punct colon = ZORV_TRY(input.parse_punct(':'));
-  ConstParam param{std::move(attrs), const_token, ident, colon, ZORV_TRY(parse_type(input)),
-                   std::nullopt,     std::nullopt};
+  Type type = ZORV_TRY(parse_type(input));
+  ConstParam param{std::move(attrs), const_token,  ident,       colon,
+                   std::move(type),  std::nullopt, std::nullopt};
   if (grammar::peek_single_eq(input)) {
     param.eq = input.advance().punct();
     param.default_value = ZORV_TRY(grammar::parse_const_argument(input));

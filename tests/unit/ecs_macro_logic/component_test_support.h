@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/lexer.h"
 #include "zorv_syntax/src/syntax.h"
@@ -88,8 +90,9 @@ inline ::testing::AssertionResult error_at(const zorv_syntax::Error& error,
 // Points CARGO_MANIFEST_DIR at a fresh package whose manifest is `toml`.
 inline void use_manifest(const std::string& toml) {
   static int count = 0;
-  const auto dir =
-      std::filesystem::path(::testing::TempDir()) / ("component_pkg_" + std::to_string(++count));
+  // ctest runs tests in parallel processes: the pid keeps their packages apart.
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("component_pkg_" + std::to_string(getpid()) + "_" + std::to_string(++count));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Cargo.toml") << toml;
   setenv("CARGO_MANIFEST_DIR", dir.c_str(), 1);

@@ -29,7 +29,7 @@ union Bits<T: Copy> {
 }
 
 #[derive(Message)]
-struct Sized<const N: usize>([u8; N]);
+struct Array<const N: usize>([u8; N]);
 
 fn is_message<M: Message>() {}
 
@@ -39,5 +39,5 @@ fn main() {
     is_message::<Named<u8>>();
     is_message::<Choice<'static, String>>();
     is_message::<Bits<u32>>();
-    is_message::<Sized<4>>();
+    is_message::<Array<4>>();
 }

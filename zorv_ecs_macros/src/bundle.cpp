@@ -1,0 +1,211 @@
+#include "zorv_ecs_macros/src/bundle.h"
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/shape.h"
+#include "zorv_syntax/src/meta.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros {
+
+namespace bundle {
+
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Ident;
+using zorv_syntax::Member;
+using zorv_syntax::Path;
+using zorv_syntax::quote;
+using zorv_syntax::Result;
+
+namespace {
+
+constexpr const char* kAttributeName = "bundle";
+
+// The fields by kind; the lists of one kind advance together.
+struct BundleFields {
+  std::vector<TokenStream> active_types;
+  std::vector<Member> active_members;
+  std::vector<Ident> active_field_locals;
+  std::vector<Member> inactive_members;
+};
+
+Member field_member(const zorv_syntax::Field& field, size_t index) {
+  if (field.ident) return Member::named(*field.ident);
+  const TokenStream& type = field.type.tokens;
+  return Member::unnamed(static_cast<uint32_t>(index),
+                         type.empty() ? zorv_syntax::Span::call_site() : type[0].span());
+}
+
+BundleFields classify(const zorv_syntax::Fields& fields, const std::vector<BundleFieldKind>& kinds) {
+  BundleFields out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const zorv_syntax::Field& field = fields.fields[i];
+    Member member = field_member(field, i);
+    if (kinds[i] == BundleFieldKind::Ignored) {
+      out.inactive_members.push_back(std::move(member));
+      continue;
+    }
+    out.active_types.push_back(field.type.tokens);
+    out.active_field_locals.push_back(
+        zorv_syntax::format_ident("field_{}", {member.unraw_text()}, member.span));
+    out.active_members.push_back(std::move(member));
+  }
+  return out;
+}
+
+// Every type and const parameter by name: an `impl Trait` must capture all
+// const parameters in scope.
+std::vector<Ident> captured_params(const zorv_syntax::Generics& generics) {
+  std::vector<Ident> params;
+  for (const auto* param : generics.params.values()) {
+    if (const auto* type = std::get_if<zorv_syntax::TypeParam>(&param->param)) {
+      params.push_back(type->ident);
+    } else if (const auto* constant = std::get_if<zorv_syntax::ConstParam>(&param->param)) {
+      params.push_back(constant->ident);
+    }
+  }
+  return params;
+}
+
+TokenStream bundle_impl(const DeriveInput& input, const Path& path,
+                        const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
+  return quote(
+      "unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC { "
+      "fn component_ids(components: &mut #P::component::ComponentsRegistrator,) "
+      "-> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> { "
+      "::core::iter::empty() "
+      "#(.chain(<#active_types as #P::bundle::Bundle>::component_ids(components)))* } "
+      "fn get_component_ids(components: &#P::component::Components,) "
+      "-> impl #Iterator<Item = #Option<#P::component::ComponentId>> { "
+      "::core::iter::empty() "
+      "#(.chain(<#active_types as #P::bundle::Bundle>::get_component_ids(components)))* } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
+       {"Option", zorv_macro_utils::fq_std::FQOption{}},
+       {"params", captured_params(input.generics)},
+       {"active_types", f.active_types}});
+}
+
+TokenStream from_components_impl(const DeriveInput& input, const Path& path,
+                                 const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
+  return quote(
+      "unsafe impl #IG #P::bundle::BundleFromComponents for #Name #TG #WC { "
+      "#[allow(unused_variables, non_snake_case)] "
+      "unsafe fn from_components<__T, __F>(ctx: &mut __T, func: &mut __F) -> Self "
+      "where __F: ::core::ops::FnMut(&mut __T) -> #P::ptr::OwningPtr<'_> { "
+      "Self { "
+      "#(#active_members: <#active_types as #P::bundle::BundleFromComponents>"
+      "::from_components(ctx, &mut *func),)* "
+      "#(#inactive_members: #Default::default(),)* } } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"active_members", f.active_members},
+       {"active_types", f.active_types},
+       {"inactive_members", f.inactive_members},
+       {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
+}
+
+TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
+                                const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
+  return quote(
+      "impl #IG #P::bundle::DynamicBundle for #Name #TG #WC { "
+      "type Effect = (); "
+      "#[allow(unused_variables)] "
+      "#[allow(non_snake_case, reason = "
+      "\"deconstruct_moving_ptr uses #active_field_locals as a local binding name\")] "
+      "#[inline] "
+      "unsafe fn get_components(ptr: #P::ptr::MovingPtr<'_, Self>, "
+      "func: &mut impl ::core::ops::FnMut(#P::component::StorageType, #P::ptr::OwningPtr<'_>)) { "
+      "use #P::__macro_exports::DebugCheckedUnwrap; "
+      "#P::ptr::deconstruct_moving_ptr!({ "
+      "let #Name { #(#active_members: #active_locals,)* #(#inactive_members: _,)* } = ptr; }); "
+      "#(<#active_types as #P::bundle::DynamicBundle>::get_components(#active_locals, func);)* } "
+      "#[allow(unused_variables)] #[inline] "
+      "unsafe fn apply_effect(ptr: #P::ptr::MovingPtr<'_, ::core::mem::MaybeUninit<Self>>, "
+      "func: &mut #P::world::EntityWorldMut<'_>,) {} }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"active_members", f.active_members},
+       {"active_locals", f.active_field_locals},
+       {"inactive_members", f.inactive_members},
+       {"active_types", f.active_types}});
+}
+
+Result<TokenStream> derive_bundle(const DeriveInput& input) {
+  const Path path = zorv_ecs_path();
+  const BundleAttributes attributes = ZORV_TRY(parse_bundle_attributes(input));
+  const zorv_syntax::Fields* fields =
+      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
+  const auto kinds = ZORV_TRY(parse_field_kinds(*fields));
+  const BundleFields classified = classify(*fields, kinds);
+  const auto split = input.generics.split_for_impl();
+  TokenStream out = bundle_impl(input, path, split, classified);
+  if (attributes.emit_from_components) {
+    out.extend(from_components_impl(input, path, split, classified));
+  }
+  out.extend(dynamic_bundle_impl(input, path, split, classified));
+  return out;
+}
+
+}  // namespace
+
+Result<BundleAttributes> parse_bundle_attributes(const DeriveInput& input) {
+  BundleAttributes attributes;
+  for (const auto& attr : input.attrs) {
+    if (!attr.path().is_ident(kAttributeName)) continue;
+    ZORV_CHECK(zorv_syntax::parse_nested_meta(
+        attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
+          if (!meta.path.is_ident("ignore_from_components")) {
+            return meta.error(
+                "Invalid bundle container attribute. Allowed attributes: "
+                "`ignore_from_components`");
+          }
+          attributes.emit_from_components = false;
+          return {};
+        }));
+  }
+  return attributes;
+}
+
+Result<std::vector<BundleFieldKind>> parse_field_kinds(const zorv_syntax::Fields& fields) {
+  std::vector<BundleFieldKind> kinds;
+  for (const auto* field : fields.fields.values()) {
+    BundleFieldKind kind = BundleFieldKind::Active;
+    for (const auto& attr : field->attrs) {
+      if (!attr.path().is_ident(kAttributeName)) continue;
+      ZORV_CHECK(zorv_syntax::parse_nested_meta(
+          attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
+            if (!meta.path.is_ident("ignore")) {
+              return meta.error("Invalid bundle attribute. Use `ignore`");
+            }
+            kind = BundleFieldKind::Ignored;
+            return {};
+          }));
+    }
+    kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+}  // namespace bundle
+
+TokenStream derive_bundle(const TokenStream& tokens) {
+  auto input = zorv_syntax::parse_derive_input(tokens);
+  if (!input) return input.error().to_compile_error();
+  auto out = bundle::derive_bundle(*input);
+  if (!out) return out.error().to_compile_error();
+  return std::move(out).value();
+}
+
+}  // namespace zorv_ecs_macros

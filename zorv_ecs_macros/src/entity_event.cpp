@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <optional>
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/event.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/send_sync.h"
+#include "zorv_syntax/src/quote.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_ecs_macros::event {
+
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Error;
+using zorv_syntax::Field;
+using zorv_syntax::Fields;
+using zorv_syntax::Member;
+using zorv_syntax::ParseNestedMeta;
+using zorv_syntax::Path;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+using zorv_syntax::TokenStream;
+using zorv_syntax::Type;
+
+namespace {
+
+struct EntityEventAttributes {
+  bool propagate = false;
+  bool auto_propagate = false;
+  std::optional<Type> traversal;
+  std::optional<Type> trigger;
+};
+
+Result<EntityEventAttributes> entity_event_attributes(const DeriveInput& input) {
+  std::vector<std::string> seen;
+  EntityEventAttributes attributes;
+  for (const auto& attr : input.attrs) {
+    if (!attr.path().is_ident("entity_event")) continue;
+    ZORV_CHECK(zorv_syntax::parse_nested_meta(attr, [&](ParseNestedMeta& meta) -> Result<void> {
+      std::string key = ZORV_TRY(unseen_key(meta, seen));
+      if (key == "auto_propagate") {
+        attributes.propagate = true;
+        attributes.auto_propagate = true;
+      } else if (key == "propagate") {
+        attributes.propagate = true;
+        if (meta.input.peek_punct('=')) {
+          zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+          attributes.traversal = ZORV_TRY(zorv_syntax::parse_type(*value));
+        }
+      } else if (key == "trigger") {
+        zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+        attributes.trigger = ZORV_TRY(zorv_syntax::parse_type(*value));
+      } else {
+        return meta.error("unsupported attribute: " + key);
+      }
+      seen.push_back(std::move(key));
+      return {};
+    }));
+  }
+  return attributes;
+}
+
+Result<void> check_trigger_conflict(const DeriveInput& input,
+                                    const EntityEventAttributes& attributes) {
+  if (attributes.trigger && attributes.propagate) {
+    return Error::spanned(
+        input, "Cannot define both #[entity_event(trigger)] and #[entity_event(propagate)]");
+  }
+  return {};
+}
+
+bool is_event_target(const Field& field) {
+  return std::any_of(field.attrs.begin(), field.attrs.end(),
+                     [](const auto& attr) { return attr.path().is_ident("event_target"); });
+}
+
+Result<Member> named_target(const Fields& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& field = fields.fields[i];
+    if (field.ident->text() == "entity" || is_event_target(field)) {
+      return Member::named(*field.ident);
+    }
+  }
+  return Error(fields.span(),
+               "EntityEvent derive expected a field name 'entity' or a field annotated with "
+               "#[event_target].");
+}
+
+Result<Member> unnamed_target(const Fields& fields) {
+  if (fields.size() == 1) return Member::unnamed(0, Span::call_site());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (is_event_target(fields.fields[i])) {
+      return Member::unnamed(static_cast<uint32_t>(i), Span::call_site());
+    }
+  }
+  return Error(fields.span(),
+               "EntityEvent derive expected unnamed structs with one field or with a field "
+               "annotated with #[event_target].");
+}
+
+TokenStream trigger_type(const EntityEventAttributes& attributes, const Path& path) {
+  if (attributes.trigger) return to_token_stream(*attributes.trigger);
+  if (!attributes.propagate) return zorv_syntax::quote("#P::event::EntityTrigger", {{"P", path}});
+  const TokenStream traversal =
+      attributes.traversal ? to_token_stream(*attributes.traversal)
+                           : zorv_syntax::quote("&'static #P::hierarchy::ChildOf", {{"P", path}});
+  const zorv_syntax::Ident auto_propagate(attributes.auto_propagate ? "true" : "false",
+                                          Span::call_site());
+  return zorv_syntax::quote("#P::event::PropagateEntityTrigger<#auto, Self, #traversal>",
+                            {{"P", path}, {"auto", auto_propagate}, {"traversal", traversal}});
+}
+
+TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
+                               const EntityEventAttributes& attributes, const Member& member) {
+  const auto split = input.generics.split_for_impl();
+  TokenStream out = zorv_syntax::quote(
+      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<'a> = #trigger; } "
+      "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
+      "fn event_target(&self) -> #P::entity::Entity { "
+      "#P::entity::ContainsEntity::entity(&self.#member) } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"trigger", trigger_type(attributes, path)},
+       {"member", member}});
+  if (attributes.propagate) {
+    zorv_syntax::quote_into(out,
+                            "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
+                            "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
+                            "self.#member = #Into::into(entity); } }",
+                            {{"IG", split.impl_generics},
+                             {"P", path},
+                             {"Name", input.ident},
+                             {"TG", split.type_generics},
+                             {"WC", split.where_clause},
+                             {"member", member},
+                             {"Into", zorv_macro_utils::fq_std::FQInto{}}});
+  }
+  return out;
+}
+
+Result<TokenStream> entity_event_output(DeriveInput& input) {
+  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
+  const Path path = zorv_ecs_path();
+  const EntityEventAttributes attributes = ZORV_TRY(entity_event_attributes(input));
+  ZORV_CHECK(check_trigger_conflict(input, attributes));
+  const Member member = ZORV_TRY(get_event_target_field(input));
+  return entity_event_impls(input, path, attributes, member);
+}
+
+}  // namespace
+
+Result<Member> get_event_target_field(const DeriveInput& input) {
+  const zorv_syntax::DataStruct* data = input.data.as_struct();
+  if (!data) return Error::spanned(input, "EntityEvent can only be derived for structs.");
+  switch (data->fields.kind) {
+    case Fields::Kind::Named:
+      return named_target(data->fields);
+    case Fields::Kind::Unnamed:
+      return unnamed_target(data->fields);
+    case Fields::Kind::Unit:
+      break;
+  }
+  return Error(data->fields.span(),
+               "EntityEvent derive does not work on unit structs. Your type must have a field to "
+               "store the `Entity` target, such as `Attack(Entity)` or `Attack { entity: Entity "
+               "}`.");
+}
+
+TokenStream derive_entity_event(const TokenStream& tokens) {
+  auto parsed = zorv_syntax::parse_derive_input(tokens);
+  if (!parsed) return parsed.error().to_compile_error();
+  auto output = entity_event_output(parsed.value());
+  return output ? std::move(output).value() : output.error().to_compile_error();
+}
+
+}  // namespace zorv_ecs_macros::event
+
+namespace zorv_ecs_macros {
+
+TokenStream derive_entity_event(const TokenStream& input) {
+  return event::derive_entity_event(input);
+}
+
+}  // namespace zorv_ecs_macros

@@ -1,0 +1,102 @@
+#include "zorv_ecs_macros/src/from_world.h"
+
+#include <optional>
+#include <vector>
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_syntax/src/error.h"
+#include "zorv_syntax/src/quote.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_ecs_macros {
+
+namespace from_world {
+
+using zorv_syntax::Error;
+using zorv_syntax::Ident;
+using zorv_syntax::Member;
+using zorv_syntax::Path;
+using zorv_syntax::quote;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+
+namespace {
+
+// The fields to build, and the variant that holds them for an enum.
+struct ChosenFields {
+  const zorv_syntax::Fields* fields;
+  std::optional<Ident> variant;
+};
+
+std::vector<Member> field_members(const zorv_syntax::Fields& fields) {
+  std::vector<Member> members;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const zorv_syntax::Field& field = fields.fields[i];
+    if (field.ident) {
+      members.push_back(Member::named(*field.ident));
+      continue;
+    }
+    const TokenStream& type = field.type.tokens;
+    members.push_back(Member::unnamed(static_cast<uint32_t>(i),
+                                      type.empty() ? Span::call_site() : type[0].span()));
+  }
+  return members;
+}
+
+bool is_marked(const zorv_syntax::Variant& variant) {
+  for (const auto& attr : variant.attrs) {
+    if (attr.path().is_ident("from_world")) return true;
+  }
+  return false;
+}
+
+Result<ChosenFields> choose_fields(const zorv_syntax::Data& data) {
+  if (const auto* data_struct = data.as_struct()) return ChosenFields{&data_struct->fields, {}};
+  if (const auto* data_enum = data.as_enum()) {
+    for (const auto* variant : data_enum->variants.values()) {
+      if (is_marked(*variant)) return ChosenFields{&variant->fields, variant->ident};
+    }
+    return Error(Span::call_site(), "No variant found with the `#[from_world]` attribute");
+  }
+  return Error(Span::call_site(), "#[derive(FromWorld)]` does not support unions");
+}
+
+TokenStream body(const ChosenFields& chosen, const Path& path) {
+  const TokenStream init = quote("#P::world::FromWorld::from_world(world)", {{"P", path}});
+  const auto members = field_members(*chosen.fields);
+  if (chosen.variant) {
+    return quote("Self::#variant { #(#member: #init),* }",
+                 {{"variant", *chosen.variant}, {"member", members}, {"init", init}});
+  }
+  return quote("Self { #(#member: #init),* }", {{"member", members}, {"init", init}});
+}
+
+Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, const Path& path) {
+  const auto split = input.generics.split_for_impl();
+  const ChosenFields chosen = ZORV_TRY(choose_fields(input.data));
+  return quote(
+      "impl #IG #P::world::FromWorld for #Name #TG #WC { "
+      "fn from_world(world: &mut #P::world::World) -> Self { #body } }",
+      {{"IG", split.impl_generics},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", split.type_generics},
+       {"WC", split.where_clause},
+       {"body", body(chosen, path)}});
+}
+
+}  // namespace
+
+}  // namespace from_world
+
+TokenStream derive_from_world(const TokenStream& tokens) {
+  const zorv_syntax::Path path = zorv_ecs_path();
+  auto input = zorv_syntax::parse_derive_input(tokens);
+  if (!input) return input.error().to_compile_error();
+  auto out = from_world::derive_from_world(*input, path);
+  if (!out) return out.error().to_compile_error();
+  return std::move(out).value();
+}
+
+}  // namespace zorv_ecs_macros

@@ -1,0 +1,49 @@
+#include "zorv_ecs_macros/src/system_param.h"
+
+#include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_ecs_macros/src/system_param_analysis.h"
+#include "zorv_ecs_macros/src/system_param_output.h"
+#include "zorv_macro_utils/src/label.h"
+#include "zorv_macro_utils/src/shape.h"
+
+namespace zorv_ecs_macros {
+
+using zorv_syntax::Ident;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+
+Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
+                                             const zorv_syntax::DeriveInput& input) {
+  namespace sp = system_param;
+  const zorv_syntax::Fields* fields =
+      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(SystemParam)"));
+  const zorv_syntax::Path path = zorv_ecs_path();
+  sp::SystemParamFields field_lists = ZORV_TRY(sp::field_lists(*fields));
+  ZORV_CHECK(sp::check_lifetime_names(input.generics));
+  sp::SystemParamGenerics generics = sp::generic_forms(input.generics);
+  std::vector<TokenStream> locals;
+  for (const Ident& local : field_lists.locals) locals.push_back(to_token_stream(local));
+  sp::TupleLists tuples = sp::group_by_sixteen(field_lists.types, std::move(locals));
+  TokenStream ro_where = sp::read_only_where(input.generics, field_lists.types, path);
+  Ident alias = zorv_macro_utils::label::ensure_no_collision(
+      Ident("__StructFieldsAlias", Span::call_site()), haystack);
+  Ident state_struct =
+      zorv_macro_utils::label::ensure_no_collision(Ident("FetchState", Span::call_site()), haystack);
+  auto builder_name = ZORV_TRY(sp::builder_name(input));
+  const sp::SystemParamAnalysis analysis{
+      std::move(field_lists), std::move(generics), std::move(tuples), std::move(ro_where),
+      sp::SystemParamNames{std::move(alias), std::move(state_struct), std::move(builder_name)}};
+  return sp::system_param_output(input, *fields, path, analysis);
+}
+
+TokenStream derive_system_param(const TokenStream& tokens) {
+  const TokenStream haystack = tokens;
+  auto input = zorv_syntax::parse_derive_input(tokens);
+  if (!input) return input.error().to_compile_error();
+  auto out = derive_system_param_impl(haystack, *input);
+  if (!out) return out.error().to_compile_error();
+  return std::move(out).value();
+}
+
+}  // namespace zorv_ecs_macros

@@ -1,0 +1,161 @@
+#include "zorv_ecs_macros/src/system_param_analysis.h"
+
+#include <string>
+#include <utility>
+
+#include "zorv_syntax/src/meta.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros::system_param {
+
+using zorv_syntax::Error;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+
+namespace {
+
+constexpr const char* kAttributeName = "system_param";
+constexpr const char* kUnsupported = "Unsupported attribute";
+constexpr const char* kLifetimeMessage =
+    "invalid lifetime name: expected `'w` or `'s`\n"
+    " 'w -- refers to data stored in the World.\n"
+    " 's -- refers to data stored in the SystemParam's state.'";
+
+bool is_system_param_attr(const zorv_syntax::Attribute& attr) {
+  return attr.path().is_ident(kAttributeName);
+}
+
+Member field_member(const zorv_syntax::Field& field, size_t index) {
+  if (field.ident) return Member::named(*field.ident);
+  const TokenStream& type = field.type.tokens;
+  return Member::unnamed(static_cast<uint32_t>(index),
+                         type.empty() ? Span::call_site() : type[0].span());
+}
+
+// The raw tokens after `validation_message =`, or `err.message`.
+Result<TokenStream> field_message(const zorv_syntax::Field& field) {
+  for (const auto& attr : field.attrs) {
+    if (!is_system_param_attr(attr)) continue;
+    std::optional<TokenStream> message;
+    ZORV_CHECK(zorv_syntax::parse_nested_meta(
+        attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
+          if (!meta.path.is_ident("validation_message")) return meta.error(kUnsupported);
+          zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+          message = value->rest();
+          return {};
+        }));
+    if (message) return std::move(*message);
+    break;
+  }
+  return zorv_syntax::quote("err.message");
+}
+
+TokenStream comma_separated(const std::vector<TokenStream>& entries) {
+  return zorv_syntax::quote("#(#entries),*", {{"entries", entries}});
+}
+
+}  // namespace
+
+Result<SystemParamFields> field_lists(const zorv_syntax::Fields& fields) {
+  SystemParamFields lists;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const zorv_syntax::Field& field = fields.fields[i];
+    Member member = field_member(field, i);
+    lists.locals.push_back(zorv_syntax::format_ident("field{}", {member.unraw_text()}, member.span));
+    lists.types.push_back(field.type.tokens);
+    lists.names.push_back(Literal::string("::" + member.text()));
+    lists.members.push_back(std::move(member));
+  }
+  for (const auto* field : fields.fields.values()) {
+    lists.messages.push_back(ZORV_TRY(field_message(*field)));
+  }
+  return lists;
+}
+
+Result<void> check_lifetime_names(const zorv_syntax::Generics& generics) {
+  for (const auto* param : generics.lifetimes()) {
+    const Ident& name = param->lifetime.ident;
+    if (!(name == "w") && !(name == "s")) return Error::spanned(*param, kLifetimeMessage);
+  }
+  return {};
+}
+
+SystemParamGenerics generic_forms(const zorv_syntax::Generics& generics) {
+  SystemParamGenerics forms;
+  std::vector<TokenStream> nodefault, idents, nobounds;
+  for (const auto* param : generics.params.values()) {
+    if (param->is_lifetime()) {
+      forms.wild.push_back(zorv_syntax::quote("'_"));
+      continue;
+    }
+    forms.params.push_back(*param);
+    if (const auto* type = std::get_if<zorv_syntax::TypeParam>(&param->param)) {
+      zorv_syntax::TypeParam without_default = *type;
+      without_default.eq.reset();
+      without_default.default_type.reset();
+      nodefault.push_back(zorv_syntax::to_token_stream(without_default));
+      zorv_syntax::TypeParam without_bounds = *type;
+      without_bounds.colon.reset();
+      without_bounds.bounds = {};
+      nobounds.push_back(zorv_syntax::to_token_stream(without_bounds));
+      idents.push_back(zorv_syntax::to_token_stream(type->ident));
+    } else {
+      const auto& constant = std::get<zorv_syntax::ConstParam>(param->param);
+      zorv_syntax::ConstParam without_default = constant;
+      without_default.eq.reset();
+      without_default.default_value.reset();
+      nodefault.push_back(zorv_syntax::to_token_stream(without_default));
+      nobounds.push_back(zorv_syntax::to_token_stream(constant));
+      idents.push_back(zorv_syntax::to_token_stream(constant.ident));
+    }
+  }
+  forms.nodefault = comma_separated(nodefault);
+  forms.idents = comma_separated(idents);
+  forms.nobounds = comma_separated(nobounds);
+  auto split = generics.split_for_impl();
+  forms.type_generics = std::move(split.type_generics);
+  forms.where_clause = std::move(split.where_clause);
+  return forms;
+}
+
+TupleLists group_by_sixteen(std::vector<TokenStream> types, std::vector<TokenStream> pats) {
+  constexpr size_t kLimit = 16;
+  const auto regroup = [](std::vector<TokenStream>& list) {
+    std::vector<TokenStream> first(list.begin(), list.begin() + kLimit);
+    list.erase(list.begin(), list.begin() + kLimit);
+    list.push_back(zorv_syntax::quote("(#(#first,)*)", {{"first", first}}));
+  };
+  while (types.size() > kLimit) {
+    regroup(types);
+    regroup(pats);
+  }
+  return {std::move(types), std::move(pats)};
+}
+
+TokenStream read_only_where(const zorv_syntax::Generics& generics,
+                            const std::vector<TokenStream>& types, const zorv_syntax::Path& path) {
+  zorv_syntax::WhereClause clause =
+      generics.where_clause ? *generics.where_clause : zorv_syntax::WhereClause::empty();
+  for (const TokenStream& type : types) {
+    clause.push({zorv_syntax::WherePredicate::Kind::Type,
+                 zorv_syntax::quote("#ty: #P::system::ReadOnlySystemParam",
+                                    {{"ty", type}, {"P", path}})});
+  }
+  return zorv_syntax::to_token_stream(clause);
+}
+
+Result<std::optional<Ident>> builder_name(const zorv_syntax::DeriveInput& input) {
+  std::optional<Ident> name;
+  for (const auto& attr : input.attrs) {
+    if (!is_system_param_attr(attr)) continue;
+    ZORV_CHECK(zorv_syntax::parse_nested_meta(
+        attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
+          if (!meta.path.is_ident("builder")) return meta.error(kUnsupported);
+          name = zorv_syntax::format_ident("{}Builder", {input.ident});
+          return {};
+        }));
+  }
+  return name;
+}
+
+}  // namespace zorv_ecs_macros::system_param

@@ -1,0 +1,197 @@
+#include "zorv_ecs_macros/src/system_param_output.h"
+
+#include <string>
+
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros::system_param {
+
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Path;
+using zorv_syntax::quote;
+
+namespace {
+
+constexpr const char* kAllowBuilderParam =
+    "#[allow(non_camel_case_types, reason = \"generated from snake-case field name\")]";
+
+TokenStream fields_alias(const SystemParamAnalysis& a) {
+  return quote("type #alias<'w, 's, #nobounds> = (#(#tuple_types,)*);",
+               {{"alias", a.names.alias},
+                {"nobounds", a.generics.nobounds},
+                {"tuple_types", a.tuples.types}});
+}
+
+TokenStream state_struct(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
+  return quote(
+      "#[doc(hidden)] #vis struct #state_struct<#(#params,)*> #WC { "
+      "state: <#alias::<'static, 'static, #idents> as #P::system::SystemParam>::State, }",
+      {{"vis", input.vis},
+       {"state_struct", a.names.state_struct},
+       {"params", a.generics.params},
+       {"WC", a.generics.where_clause},
+       {"alias", a.names.alias},
+       {"idents", a.generics.idents},
+       {"P", path}});
+}
+
+TokenStream get_param_fn(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
+  return quote(
+      "#[inline] unsafe fn get_param<'w, 's>(state: &'s mut Self::State, "
+      "system_meta: &#P::system::SystemMeta, "
+      "world: #P::world::unsafe_world_cell::UnsafeWorldCell<'w>, "
+      "change_tick: #P::change_detection::Tick,) "
+      "-> #Result<Self::Item<'w, 's>, #P::system::SystemParamValidationError> { "
+      "let (#(#tuple_pats,)*) = &mut state.state; "
+      "#(let #locals = unsafe { "
+      "<#types as #P::system::SystemParam>::get_param(#locals, system_meta, world, change_tick) "
+      "}.map_err(|err| #P::system::SystemParamValidationError::new::<Self>("
+      "err.skipped, #messages, #names))?;)* "
+      "#Result::Ok(#Name { #(#members: #locals,)* }) }",
+      {{"P", path},
+       {"Result", zorv_macro_utils::fq_std::FQResult{}},
+       {"tuple_pats", a.tuples.pats},
+       {"locals", a.fields.locals},
+       {"types", a.fields.types},
+       {"messages", a.fields.messages},
+       {"names", a.fields.names},
+       {"members", a.fields.members},
+       {"Name", input.ident}});
+}
+
+TokenStream system_param_impl(const DeriveInput& input, const Path& path,
+                              const SystemParamAnalysis& a) {
+  TokenStream get_param = get_param_fn(input, path, a);
+  return quote(
+      "unsafe impl<#nodefault> #P::system::SystemParam for #Name<#(#wild,)* #idents> #WC { "
+      "type State = #state_struct<#idents>; "
+      "type Item<'w, 's> = #Name #TG; "
+      "fn init_state(world: &mut #P::world::World) -> Self::State { "
+      "#state_struct { state: "
+      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::init_state(world), } } "
+      "fn init_access(state: &Self::State, system_meta: &mut #P::system::SystemMeta, "
+      "system_access: &mut #P::system::SystemAccess, world: &mut #P::world::World) { "
+      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::init_access("
+      "&state.state, system_meta, system_access, world); } "
+      "fn apply(state: &mut Self::State, system_meta: &#P::system::SystemMeta, "
+      "world: &mut #P::world::World) { "
+      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::apply("
+      "&mut state.state, system_meta, world); } "
+      "fn queue(state: &mut Self::State, system_meta: &#P::system::SystemMeta, "
+      "world: #P::world::DeferredWorld) { "
+      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::queue("
+      "&mut state.state, system_meta, world); } "
+      "#get_param }",
+      {{"nodefault", a.generics.nodefault},
+       {"P", path},
+       {"Name", input.ident},
+       {"wild", a.generics.wild},
+       {"idents", a.generics.idents},
+       {"WC", a.generics.where_clause},
+       {"state_struct", a.names.state_struct},
+       {"TG", a.generics.type_generics},
+       {"alias", a.names.alias},
+       {"get_param", get_param}});
+}
+
+TokenStream read_only_impl(const DeriveInput& input, const Path& path,
+                           const SystemParamAnalysis& a) {
+  return quote(
+      "unsafe impl<'w, 's, #nodefault> #P::system::ReadOnlySystemParam for #Name #TG #ro_where {}",
+      {{"nodefault", a.generics.nodefault},
+       {"P", path},
+       {"Name", input.ident},
+       {"TG", a.generics.type_generics},
+       {"ro_where", a.ro_where}});
+}
+
+// One "B" parameter per field, named after its member.
+std::vector<Ident> builder_params(const SystemParamFields& fields) {
+  std::vector<Ident> params;
+  for (const Member& member : fields.members) {
+    params.push_back(zorv_syntax::format_ident("B{}", {member.unraw_text()}, member.span));
+  }
+  return params;
+}
+
+// The struct named as a type: its lifetimes alone, without their bounds.
+TokenStream self_type(const DeriveInput& input, const SystemParamAnalysis& a) {
+  std::vector<zorv_syntax::Lifetime> lifetimes;
+  for (const auto* param : input.generics.lifetimes()) lifetimes.push_back(param->lifetime);
+  return quote("#Name<#(#lifetimes,)* #idents>", {{"Name", input.ident},
+                                                  {"lifetimes", lifetimes},
+                                                  {"idents", a.generics.idents}});
+}
+
+TokenStream builder_impl(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a,
+                         const Ident& builder_name, const std::vector<Ident>& params) {
+  const TokenStream allow = quote(kAllowBuilderParam);
+  const auto lifetimes = input.generics.lifetimes();
+  return quote(
+      "unsafe impl<#(#lifetimes,)* "
+      "#(#allow #builder_params: #P::system::SystemParamBuilder<#types>,)* #nodefault> "
+      "#P::system::SystemParamBuilder<#self_type> for #builder_name<#(#builder_params,)*> #WC { "
+      "fn build(self, world: &mut #P::world::World) "
+      "-> <#self_type as #P::system::SystemParam>::State { "
+      "let #builder_name { #(#members: #locals,)* } = self; "
+      "#state_struct { state: #P::system::SystemParamBuilder::build((#(#tuple_pats,)*), world) } "
+      "} }",
+      {{"lifetimes", lifetimes},
+       {"allow", allow},
+       {"builder_params", params},
+       {"P", path},
+       {"types", a.fields.types},
+       {"nodefault", a.generics.nodefault},
+       {"self_type", self_type(input, a)},
+       {"builder_name", builder_name},
+       {"WC", a.generics.where_clause},
+       {"members", a.fields.members},
+       {"locals", a.fields.locals},
+       {"state_struct", a.names.state_struct},
+       {"tuple_pats", a.tuples.pats}});
+}
+
+// Positions cannot name fields in a declaration, so a tuple struct gets a
+// tuple builder.
+TokenStream builder_struct(const DeriveInput& input, const zorv_syntax::Fields& fields,
+                           const SystemParamAnalysis& a, const Ident& builder_name,
+                           const std::vector<Ident>& params) {
+  const TokenStream allow = quote(kAllowBuilderParam);
+  const auto doc =
+      Literal::string("A [`SystemParamBuilder`] for a [`" + input.ident.to_string() + "`].");
+  if (fields.kind == zorv_syntax::Fields::Kind::Unnamed) {
+    return quote(
+        "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*>(#(#builder_params,)*);",
+        {{"doc", doc}, {"builder_name", builder_name}, {"allow", allow}, {"builder_params", params}});
+  }
+  return quote(
+      "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*> "
+      "{ #(#members: #builder_params,)* }",
+      {{"doc", doc},
+       {"builder_name", builder_name},
+       {"allow", allow},
+       {"builder_params", params},
+       {"members", a.fields.members}});
+}
+
+}  // namespace
+
+TokenStream system_param_output(const DeriveInput& input, const zorv_syntax::Fields& fields,
+                                const Path& path, const SystemParamAnalysis& analysis) {
+  TokenStream items = fields_alias(analysis);
+  items.extend(state_struct(input, path, analysis));
+  items.extend(system_param_impl(input, path, analysis));
+  items.extend(read_only_impl(input, path, analysis));
+  const auto& builder_name = analysis.names.builder_name;
+  std::vector<Ident> params;
+  if (builder_name) {
+    params = builder_params(analysis.fields);
+    items.extend(builder_impl(input, path, analysis, *builder_name, params));
+  }
+  TokenStream out = quote("const _: () = { #items };", {{"items", items}});
+  if (builder_name) out.extend(builder_struct(input, fields, analysis, *builder_name, params));
+  return out;
+}
+
+}  // namespace zorv_ecs_macros::system_param

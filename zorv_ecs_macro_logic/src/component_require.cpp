@@ -1,11 +1,9 @@
 #include "zorv_ecs_macro_logic/src/component_require.h"
 
-#include <cstdint>
-#include <cwctype>
-#include <locale>
-#include <stdexcept>
 #include <string>
 
+#include "zorv_macro_utils/src/label_case.h"
+#include "zorv_syntax/src/lexer_xid.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macro_logic::component {
@@ -18,39 +16,10 @@ using zorv_syntax::TokenStream;
 
 namespace {
 
-// The first code point of a UTF-8 text.
-char32_t first_code_point(const std::string& text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80 || text.size() < 2) return lead;
-  if (lead < 0xE0) return (char32_t(lead & 0x1F) << 6) | (byte(1) & 0x3F);
-  if (lead < 0xF0 || text.size() < 4) {
-    if (text.size() < 3) return lead;
-    return (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-  }
-  return (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
-         (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-}
-
-// Identifiers may begin with any Unicode letter; beyond ASCII the answer
-// comes from the UTF-8 locale's classification.
-bool is_uppercase(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
-  static const std::locale* utf8 = []() -> const std::locale* {
-    try {
-      static const std::locale locale("C.UTF-8");
-      return &locale;
-    } catch (const std::runtime_error&) {
-      return nullptr;
-    }
-  }();
-  return utf8 && std::use_facet<std::ctype<wchar_t>>(*utf8).is(std::ctype_base::upper,
-                                                               static_cast<wchar_t>(c));
-}
-
 // Judged on the identifier as written, so a raw one begins with `r`.
 bool starts_uppercase(const zorv_syntax::PathSegment& segment) {
-  return is_uppercase(first_code_point(segment.ident.to_string()));
+  const std::string text = segment.ident.to_string();
+  return zorv_macro_utils::label::is_uppercase(zorv_syntax::lexer::decode_utf8(text, 0).ch);
 }
 
 bool is_enum_like(const Path& path) {

@@ -1,35 +1,16 @@
 #include "zorv_ecs_macros/src/lib.h"
 
 #include <algorithm>
-#include <string>
 
 #include "zorv_ecs_macros/src/entry_table.h"
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/message.h"
-#include "zorv_syntax/src/error.h"
-#include "zorv_syntax/src/syntax.h"
 
 namespace zorv_ecs_macros {
-
-namespace {
-
-// The frame of a derive that has no body yet: the input must still parse.
-TokenStream not_implemented(const TokenStream& tokens, const char* derive) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  const std::string message = std::string("derive(") + derive + ") is not implemented yet";
-  return zorv_syntax::Error(zorv_syntax::Span::call_site(), message).to_compile_error();
-}
-
-}  // namespace
 
 TokenStream derive_event(const TokenStream& input) { return event::derive_event(input); }
 
 TokenStream derive_message(const TokenStream& input) { return message::derive_message(input); }
-
-TokenStream derive_from_template(const TokenStream& input) {
-  return not_implemented(input, "FromTemplate");
-}
 
 constexpr DeriveEntry kEntries[] = {
     {"Bundle", derive_bundle},

@@ -33,39 +33,37 @@ struct QueryDataContext {
 
 TokenStream item_struct_of(const QueryDataContext& c, const Ident& struct_name,
                            const Ident& item_name, const std::vector<TokenStream>& field_types) {
-  return world_query::item_struct(c.path, c.fields, c.derive_attr, struct_name, c.input.vis,
-                                  item_name, field_types, c.generics.ws.impl_generics,
-                                  c.lists.attrs, c.lists.visibilities, c.lists.members,
-                                  c.generics.plain.type_generics, c.generics.ws.type_generics,
-                                  c.generics.ws.where_clause);
+  return world_query::item_struct(
+      c.path, c.fields, c.derive_attr, struct_name, c.input.vis, item_name, field_types,
+      c.generics.ws.impl_generics, c.lists.attrs, c.lists.visibilities, c.lists.members,
+      c.generics.plain.type_generics, c.generics.ws.type_generics, c.generics.ws.where_clause);
 }
 
 TokenStream world_query_of(const QueryDataContext& c, const Ident& struct_name,
                            const Ident& fetch_name, const std::vector<TokenStream>& field_types) {
-  return world_query::world_query_impl(
-      c.path, struct_name, c.input.vis, fetch_name, field_types, c.generics.plain.impl_generics,
-      c.generics.w.impl_generics, c.generics.plain.type_generics, c.generics.w.type_generics,
-      c.lists.slots, c.names.marker_name, c.names.state_name, c.generics.plain.where_clause,
-      c.generics.w.where_clause);
+  return world_query::world_query_impl(c.path, struct_name, c.input.vis, fetch_name, field_types,
+                                       c.generics.plain.impl_generics, c.generics.w.impl_generics,
+                                       c.generics.plain.type_generics, c.generics.w.type_generics,
+                                       c.lists.slots, c.names.marker_name, c.names.state_name,
+                                       c.generics.plain.where_clause, c.generics.w.where_clause);
 }
 
 TokenStream contiguous_item_of(const QueryDataContext& c, const Ident& struct_name,
                                const Ident& item_name,
                                const std::vector<TokenStream>& field_types) {
-  return contiguous_item_struct(c.path, c.fields, c.derive_attr, struct_name, c.input.vis,
-                                item_name, field_types, c.generics.ws.impl_generics, c.lists.attrs,
-                                c.lists.visibilities, c.lists.members,
-                                c.generics.plain.type_generics, c.generics.ws.type_generics,
-                                c.generics.ws.where_clause);
+  return contiguous_item_struct(
+      c.path, c.fields, c.derive_attr, struct_name, c.input.vis, item_name, field_types,
+      c.generics.ws.impl_generics, c.lists.attrs, c.lists.visibilities, c.lists.members,
+      c.generics.plain.type_generics, c.generics.ws.type_generics, c.generics.ws.where_clause);
 }
 
 TokenStream contiguous_impl_of(const QueryDataContext& c, const Ident& struct_name,
                                const Ident& item_name,
                                const std::vector<TokenStream>& field_types) {
   return contiguous_query_data_impl(c.path, struct_name, item_name, field_types,
-                                    c.generics.plain.impl_generics,
-                                    c.generics.plain.type_generics, c.generics.ws.type_generics,
-                                    c.lists.members, c.lists.slots, c.generics.plain.where_clause);
+                                    c.generics.plain.impl_generics, c.generics.plain.type_generics,
+                                    c.generics.ws.type_generics, c.lists.members, c.lists.slots,
+                                    c.generics.plain.where_clause);
 }
 
 // Types meant for the user: the item structs and the read-only variant.
@@ -81,8 +79,7 @@ TokenStream user_types(const QueryDataContext& c) {
     out.extend(contiguous_item_of(c, name, c.names.contiguous_item_name, c.lists.types));
   }
   if (c.attributes.mutable_ && c.attributes.contiguous_immutable) {
-    out.extend(contiguous_item_of(c, c.names.read_only_name,
-                                  c.names.read_only_contiguous_item_name,
+    out.extend(contiguous_item_of(c, c.names.read_only_name, c.names.read_only_contiguous_item_name,
                                   c.lists.read_only_types));
   }
   return out;

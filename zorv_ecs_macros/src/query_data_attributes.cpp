@@ -15,7 +15,8 @@ namespace {
 // at least one item.
 Result<void> parse_nonempty_list(ParseNestedMeta& meta, const zorv_syntax::NestedMetaLogic& logic) {
   if (const auto* next = meta.input.peek();
-      next && next->is_group() && next->group().delimiter() == zorv_syntax::Delimiter::Parenthesis &&
+      next && next->is_group() &&
+      next->group().delimiter() == zorv_syntax::Delimiter::Parenthesis &&
       next->group().stream().empty()) {
     return meta.input.nested(next->group()).error("expected nested attribute");
   }

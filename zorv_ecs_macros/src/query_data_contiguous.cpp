@@ -28,8 +28,9 @@ TokenStream contiguous_item_struct(
                                      {{"P", path}, {"struct_name", struct_name}});
   std::vector<TokenStream> contiguous_types;
   for (const TokenStream& type : field_types) {
-    contiguous_types.push_back(quote("<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>",
-                                     {{"F", type}, {"P", path}}));
+    contiguous_types.push_back(
+        quote("<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>",
+              {{"F", type}, {"P", path}}));
   }
   return world_query::item_type(fields, derive_attr, item_doc, struct_name, vis,
                                 contiguous_item_name, contiguous_types, impl_generics_ws,
@@ -37,15 +38,12 @@ TokenStream contiguous_item_struct(
                                 type_generics_ws, where_clause_ws);
 }
 
-TokenStream contiguous_query_data_impl(const zorv_syntax::Path& path, const Ident& struct_name,
-                                       const Ident& contiguous_item_name,
-                                       const std::vector<TokenStream>& field_types,
-                                       const TokenStream& impl_generics,
-                                       const TokenStream& type_generics,
-                                       const TokenStream& type_generics_ws,
-                                       const std::vector<zorv_syntax::Member>& members,
-                                       const std::vector<Ident>& slots,
-                                       const TokenStream& where_clause) {
+TokenStream contiguous_query_data_impl(
+    const zorv_syntax::Path& path, const Ident& struct_name, const Ident& contiguous_item_name,
+    const std::vector<TokenStream>& field_types, const TokenStream& impl_generics,
+    const TokenStream& type_generics, const TokenStream& type_generics_ws,
+    const std::vector<zorv_syntax::Member>& members, const std::vector<Ident>& slots,
+    const TokenStream& where_clause) {
   return quote(R"q(
     impl #IG #P::query::ContiguousQueryData for #struct_name #TG #WC {
       type Contiguous<'__w, '__s> = #contiguous_item_name #TG_ws;

@@ -22,14 +22,11 @@ TokenStream contiguous_item_struct(
     const std::vector<zorv_syntax::Member>& members, const TokenStream& type_generics,
     const TokenStream& type_generics_ws, const TokenStream& where_clause_ws);
 
-TokenStream contiguous_query_data_impl(const zorv_syntax::Path& path, const Ident& struct_name,
-                                       const Ident& contiguous_item_name,
-                                       const std::vector<TokenStream>& field_types,
-                                       const TokenStream& impl_generics,
-                                       const TokenStream& type_generics,
-                                       const TokenStream& type_generics_ws,
-                                       const std::vector<zorv_syntax::Member>& members,
-                                       const std::vector<Ident>& slots,
-                                       const TokenStream& where_clause);
+TokenStream contiguous_query_data_impl(
+    const zorv_syntax::Path& path, const Ident& struct_name, const Ident& contiguous_item_name,
+    const std::vector<TokenStream>& field_types, const TokenStream& impl_generics,
+    const TokenStream& type_generics, const TokenStream& type_generics_ws,
+    const std::vector<zorv_syntax::Member>& members, const std::vector<Ident>& slots,
+    const TokenStream& where_clause);
 
 }  // namespace zorv_ecs_macros::query_data

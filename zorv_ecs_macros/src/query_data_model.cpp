@@ -1,5 +1,7 @@
 #include "zorv_ecs_macros/src/query_data_model.h"
 
+#include <string>
+
 #include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
@@ -18,8 +20,10 @@ QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics) {
   return forms;
 }
 
-QueryDataNames query_data_names(const Ident& name, bool is_mutable, const TokenStream& haystack) {
-  Ident read_only_name = is_mutable ? format_ident("{}ReadOnly", {name}) : name;
+QueryDataNames query_data_names(const Ident& ident, bool is_mutable, const TokenStream& haystack) {
+  // `r#Q` makes `QItem`: a suffixed name is never a keyword.
+  const std::string& name = ident.text();
+  Ident read_only_name = is_mutable ? format_ident("{}ReadOnly", {name}) : ident;
   Ident item_name = format_ident("{}Item", {name});
   Ident read_only_item_name = format_ident("{}ReadOnlyItem", {name});
   Ident contiguous_item_name = format_ident("{}ContiguousItem", {name});

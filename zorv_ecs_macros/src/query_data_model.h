@@ -46,7 +46,6 @@ struct QueryDataFields {
   std::vector<Ident> slots;
 };
 
-QueryDataFields query_data_fields(const zorv_syntax::Path& path,
-                                  const zorv_syntax::Fields& fields);
+QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_syntax::Fields& fields);
 
 }  // namespace zorv_ecs_macros::query_data

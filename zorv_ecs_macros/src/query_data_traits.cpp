@@ -21,7 +21,8 @@ struct QueryDataForm {
 };
 
 TokenStream bool_literal(bool value) {
-  return TokenStream({zorv_syntax::Ident(value ? "true" : "false", zorv_syntax::Span::call_site())});
+  return TokenStream(
+      {zorv_syntax::Ident(value ? "true" : "false", zorv_syntax::Span::call_site())});
 }
 
 TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& form,
@@ -154,8 +155,9 @@ TokenStream main_family(const zorv_syntax::Path& path, const Ident& name, bool i
       path, name, lists.types,
       per_field_where(engine_trait(path, "ReleaseStateQueryData"), generics, lists), generics,
       lists));
-  out.extend(marker_impl(path, false, "ArchetypeQueryData", name, generics,
-                         per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
+  out.extend(
+      marker_impl(path, false, "ArchetypeQueryData", name, generics,
+                  per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
   return out;
 }
 
@@ -163,21 +165,21 @@ TokenStream read_only_family(const zorv_syntax::Path& path, const QueryDataNames
                              const QueryDataGenerics& generics, const QueryDataFields& lists) {
   const Ident& name = names.read_only_name;
   const auto read_only_bound = [&](const char* trait) {
-    return quote("#P::query::QueryData<ReadOnly: #bound>", {{"P", path},
-                                                            {"bound", engine_trait(path, trait)}});
+    return quote("#P::query::QueryData<ReadOnly: #bound>",
+                 {{"P", path}, {"bound", engine_trait(path, trait)}});
   };
   TokenStream out = query_data_impl(
       path, {name, names.read_only_item_name, true, lists.read_only_types}, generics, lists, names);
-  out.extend(marker_impl(path, true, "IterQueryData", name, generics,
-                         generics.plain.where_clause));
-  out.extend(marker_impl(path, true, "SingleEntityQueryData", name, generics,
-                         per_field_where(read_only_bound("SingleEntityQueryData"), generics, lists)));
+  out.extend(marker_impl(path, true, "IterQueryData", name, generics, generics.plain.where_clause));
+  out.extend(
+      marker_impl(path, true, "SingleEntityQueryData", name, generics,
+                  per_field_where(read_only_bound("SingleEntityQueryData"), generics, lists)));
   out.extend(release_state_impl(
       path, name, lists.read_only_types,
-      per_field_where(read_only_bound("ReleaseStateQueryData"), generics, lists), generics,
-      lists));
-  out.extend(marker_impl(path, false, "ArchetypeQueryData", name, generics,
-                         per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
+      per_field_where(read_only_bound("ReleaseStateQueryData"), generics, lists), generics, lists));
+  out.extend(
+      marker_impl(path, false, "ArchetypeQueryData", name, generics,
+                  per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
   return out;
 }
 

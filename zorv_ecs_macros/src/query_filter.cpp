@@ -27,9 +27,9 @@ struct QueryFilterNames {
 };
 
 QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haystack) {
-  Ident fetch_name = ensure_no_collision(format_ident("{}Fetch", {name}), haystack);
+  Ident fetch_name = ensure_no_collision(format_ident("{}Fetch", {name.text()}), haystack);
   Ident marker_name = ensure_no_collision(format_ident("_world_query_derive_marker", {}), haystack);
-  Ident state_name = ensure_no_collision(format_ident("{}State", {name}), haystack);
+  Ident state_name = ensure_no_collision(format_ident("{}State", {name.text()}), haystack);
   return {std::move(fetch_name), std::move(marker_name), std::move(state_name)};
 }
 
@@ -114,9 +114,9 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
   const auto slots = world_query::field_slots(members);
   const auto field_types = world_query::field_types(*fields.value());
 
-  TokenStream body = world_query::state_struct(path, input.ident, input.vis, names.state_name,
-                                               generics.impl_generics, generics.where_clause,
-                                               slots, field_types);
+  TokenStream body =
+      world_query::state_struct(path, input.ident, input.vis, names.state_name,
+                                generics.impl_generics, generics.where_clause, slots, field_types);
   body.extend(world_query::world_query_impl(
       path, input.ident, input.vis, names.fetch_name, field_types, generics.impl_generics,
       generics_w.impl_generics, generics.type_generics, generics_w.type_generics, slots,

@@ -41,8 +41,9 @@ Result<void> read_key(zorv_syntax::ParseNestedMeta& meta, SettingsGroupAttribute
 Result<std::optional<std::string>> key_name(const zorv_syntax::Data& data,
                                             const SettingsGroupAttributes& attributes,
                                             const std::string& snake_name) {
-  if (data.as_union())
+  if (data.as_union()) {
     return Error(Span::call_site(), "SettingsGroup cannot be derived for unions");
+  }
   const auto* data_struct = data.as_struct();
   if (data_struct && data_struct->fields.kind == zorv_syntax::Fields::Kind::Named) {
     if (attributes.key_name) {
@@ -55,11 +56,10 @@ Result<std::optional<std::string>> key_name(const zorv_syntax::Data& data,
 }
 
 zorv_syntax::TokenStream optional_str(const std::optional<std::string>& text) {
-  if (!text)
-    return zorv_syntax::quote("#Option::None", {{"Option", zorv_macro_utils::fq_std::FQOption{}}});
+  const zorv_macro_utils::fq_std::FQOption option{};
+  if (!text) return zorv_syntax::quote("#Option::None", {{"Option", option}});
   return zorv_syntax::quote("#Option::Some(#text)",
-                            {{"Option", zorv_macro_utils::fq_std::FQOption{}},
-                             {"text", zorv_syntax::Literal::string(*text)}});
+                            {{"Option", option}, {"text", zorv_syntax::Literal::string(*text)}});
 }
 
 Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveInput& input,

@@ -146,8 +146,8 @@ TokenStream item_struct(const Path& path, const Fields& fields, const TokenStrea
                                      {{"P", path}, {"struct_name", struct_name}});
   std::vector<TokenStream> field_item_types;
   for (const TokenStream& type : field_types) {
-    field_item_types.push_back(quote("<#F as #P::query::QueryData>::Item<'__w, '__s>",
-                                     {{"F", type}, {"P", path}}));
+    field_item_types.push_back(
+        quote("<#F as #P::query::QueryData>::Item<'__w, '__s>", {{"F", type}, {"P", path}}));
   }
   return item_type(fields, derive_attr, item_doc, struct_name, vis, item_name, field_item_types,
                    impl_generics_ws, field_attrs, field_visibilities, members, type_generics,

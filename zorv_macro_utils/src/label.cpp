@@ -6,6 +6,7 @@
 
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/label_case.h"
+#include "zorv_syntax/src/lexer_xid.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_macro_utils::label {
@@ -87,14 +88,9 @@ namespace {
 std::vector<char32_t> decode_utf8(std::string_view text) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    out.push_back(cp);
-    i += length;
+    const auto decoded = zorv_syntax::lexer::decode_utf8(text, i);
+    out.push_back(decoded.ch);
+    i += decoded.length;
   }
   return out;
 }

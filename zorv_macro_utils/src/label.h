@@ -18,7 +18,8 @@ zorv_syntax::TokenStream derive_label(zorv_syntax::DeriveInput input, std::strin
 zorv_syntax::Ident ensure_no_collision(zorv_syntax::Ident value,
                                        const zorv_syntax::TokenStream& haystack);
 
-// `FooBar` gives `foo_bar`, `XMLReader` gives `xml_reader`.
+// `FooBar` gives `foo_bar`, `XMLReader` gives `xml_reader`; letters of any
+// script, by their Unicode case whatever the C locale.
 std::string pascal_to_snake_case(std::string_view text);
 
 }  // namespace zorv_macro_utils::label

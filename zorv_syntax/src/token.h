@@ -133,12 +133,14 @@ class TokenStream {
     value.to_tokens(*this);
   }
 
-  bool empty() const { return trees_.empty(); }
-  size_t size() const { return trees_.size(); }
-  const TokenTree& operator[](size_t i) const { return trees_[i]; }
-  TokenTree& operator[](size_t i) { return trees_[i]; }
-  std::vector<TokenTree>::const_iterator begin() const { return trees_.begin(); }
-  std::vector<TokenTree>::const_iterator end() const { return trees_.end(); }
+  // Defined after TokenTree: clang instantiates the constexpr members of
+  // std::vector at once and needs the element type complete.
+  bool empty() const;
+  size_t size() const;
+  const TokenTree& operator[](size_t i) const;
+  TokenTree& operator[](size_t i);
+  std::vector<TokenTree>::const_iterator begin() const;
+  std::vector<TokenTree>::const_iterator end() const;
   const std::vector<TokenTree>& trees() const { return trees_; }
   std::vector<TokenTree>& trees() { return trees_; }
 
@@ -154,12 +156,7 @@ class TokenStream {
 class Group {
  public:
   Group(Delimiter delimiter, TokenStream stream, Span span = Span::call_site());
-  Group(Delimiter delimiter, TokenStream stream, Span span, Span span_open, Span span_close)
-      : delimiter_(delimiter),
-        stream_(std::move(stream)),
-        span_(span),
-        span_open_(span_open),
-        span_close_(span_close) {}
+  Group(Delimiter delimiter, TokenStream stream, Span span, Span span_open, Span span_close);
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -179,10 +176,10 @@ class Group {
 
 class TokenTree {
  public:
-  TokenTree(Group g) : v_(std::move(g)) {}
-  TokenTree(Ident i) : v_(std::move(i)) {}
-  TokenTree(Punct p) : v_(p) {}
-  TokenTree(Literal l) : v_(std::move(l)) {}
+  TokenTree(Group g);
+  TokenTree(Ident i);
+  TokenTree(Punct p);
+  TokenTree(Literal l);
 
   bool is_group() const { return std::holds_alternative<Group>(v_); }
   bool is_ident() const { return std::holds_alternative<Ident>(v_); }
@@ -207,6 +204,28 @@ class TokenTree {
  private:
   std::variant<Group, Ident, Punct, Literal> v_;
 };
+
+inline bool TokenStream::empty() const { return trees_.empty(); }
+inline size_t TokenStream::size() const { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
+inline TokenTree& TokenStream::operator[](size_t i) { return trees_[i]; }
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const {
+  return trees_.begin();
+}
+inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
+
+inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span span_open,
+                    Span span_close)
+    : delimiter_(delimiter),
+      stream_(std::move(stream)),
+      span_(span),
+      span_open_(span_open),
+      span_close_(span_close) {}
+
+inline TokenTree::TokenTree(Group g) : v_(std::move(g)) {}
+inline TokenTree::TokenTree(Ident i) : v_(std::move(i)) {}
+inline TokenTree::TokenTree(Punct p) : v_(p) {}
+inline TokenTree::TokenTree(Literal l) : v_(std::move(l)) {}
 
 // Anything with `void to_tokens(TokenStream&) const`.
 template <class T>

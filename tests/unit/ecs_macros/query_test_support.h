@@ -50,8 +50,8 @@ inline ::testing::AssertionResult same_as(const zorv_syntax::TokenStream& actual
                                           std::string_view expected) {
   const auto want = lex_ok(expected);
   if (same_ignoring_spacing(actual, want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\n  actual:   " << actual.to_string()
-                                       << "\n  expected: " << want.to_string();
+  return ::testing::AssertionFailure()
+         << "\n  actual:   " << actual.to_string() << "\n  expected: " << want.to_string();
 }
 
 // Whether `needle`'s tokens occur, in order and adjacent, at the top level
@@ -60,9 +60,8 @@ inline bool contains_tokens(const zorv_syntax::TokenStream& haystack,
                             const zorv_syntax::TokenStream& needle) {
   const auto& trees = haystack.trees();
   for (size_t start = 0; start + needle.size() <= trees.size(); ++start) {
-    zorv_syntax::TokenStream window(
-        std::vector<zorv_syntax::TokenTree>(trees.begin() + start,
-                                            trees.begin() + start + needle.size()));
+    zorv_syntax::TokenStream window(std::vector<zorv_syntax::TokenTree>(
+        trees.begin() + start, trees.begin() + start + needle.size()));
     if (same_ignoring_spacing(window, needle)) return true;
   }
   for (const auto& tree : trees) {
@@ -88,9 +87,9 @@ struct CompileError {
 // and where it starts; empty when the output holds none.
 inline CompileError first_compile_error(const zorv_syntax::TokenStream& out) {
   const auto& trees = out.trees();
-  for (size_t i = 0; i + 6 < trees.size(); ++i) {
-    if (!trees[i + 4].is_ident("compile_error")) continue;
-    const auto& body = trees[i + 6].group().stream();
+  for (size_t i = 0; i + 7 < trees.size(); ++i) {
+    if (!trees[i + 5].is_ident("compile_error")) continue;
+    const auto& body = trees[i + 7].group().stream();
     return {body[0].literal().str_value().value_or(""), trees[i].span().line,
             trees[i].span().column};
   }

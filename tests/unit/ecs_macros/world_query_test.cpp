@@ -33,8 +33,8 @@ struct Query {
     return zorv_ecs_macros::world_query::item_struct(
         path, *fields, lex_ok("#[derive()]"), input.ident, input.vis,
         Ident("QItem", Span::call_site()), lists.types, generics.ws.impl_generics, lists.attrs,
-        lists.visibilities, lists.members, generics.plain.type_generics,
-        generics.ws.type_generics, generics.ws.where_clause);
+        lists.visibilities, lists.members, generics.plain.type_generics, generics.ws.type_generics,
+        generics.ws.where_clause);
   }
 
   TokenStream world_query_impl() const {
@@ -85,10 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                      " pub <B as zorv_ecs::query::QueryData>::Item<'__w, '__s>,);"},
         ItemCase{"Unit", "struct Q;", kItemDoc + " type QItem<'__w, '__s> = Q;"},
         ItemCase{"EmptyBraces", "struct Q {}", kItemDoc + " type QItem<'__w, '__s> = Q;"},
-        ItemCase{"EmptyParens", "pub struct Q();",
-                 kItemDoc + " pub type QItem<'__w, '__s> = Q;"},
-        ItemCase{"Generic",
-                 "struct Q<'a, T: Bound, const N: usize> where T: Other { a: &'a T }",
+        ItemCase{"EmptyParens", "pub struct Q();", kItemDoc + " pub type QItem<'__w, '__s> = Q;"},
+        ItemCase{"Generic", "struct Q<'a, T: Bound, const N: usize> where T: Other { a: &'a T }",
                  "#[derive()] " + kItemDoc +
                      " struct QItem<'__w, '__s, 'a, T: Bound, const N: usize> where T: Other {"
                      " a: <&'a T as zorv_ecs::query::QueryData>::Item<'__w, '__s>, }"},
@@ -211,16 +209,19 @@ TEST(WorldQueryImplTest, StructWithoutFieldsFoldsToTrueAndEmptyBodies) {
     EXPECT_TRUE(contains(out, "-> bool { true }")) << source;
     EXPECT_TRUE(contains(out, "-> QState { QState {} }")) << source;
     EXPECT_TRUE(contains(out, "{ ::core::option::Option::Some(QState {}) }")) << source;
-    EXPECT_TRUE(contains(out, "(state: &Self::State, _access: &mut zorv_ecs::query::FilteredAccess) {}")) << source;
+    EXPECT_TRUE(
+        contains(out, "(state: &Self::State, _access: &mut zorv_ecs::query::FilteredAccess) {}"))
+        << source;
   }
 }
 
 TEST(WorldQueryImplTest, TupleFieldsGetNumberedSlotsInABracedFetch) {
   const TokenStream out = Query("struct Q(A, B);").world_query_impl();
-  EXPECT_TRUE(contains(out, "struct QFetch<'__w> {"
-                            " field0: <A as zorv_ecs::query::WorldQuery>::Fetch<'__w>,"
-                            " field1: <B as zorv_ecs::query::WorldQuery>::Fetch<'__w>,"
-                            " _marker: &'__w (), }"));
+  EXPECT_TRUE(contains(out,
+                       "struct QFetch<'__w> {"
+                       " field0: <A as zorv_ecs::query::WorldQuery>::Fetch<'__w>,"
+                       " field1: <B as zorv_ecs::query::WorldQuery>::Fetch<'__w>,"
+                       " _marker: &'__w (), }"));
   EXPECT_TRUE(contains(out, "<B>::set_table(&mut _fetch.field1, &_state.field1, _table);"));
 }
 
@@ -244,14 +245,13 @@ TEST(WorldQueryGenericsTest, InsertsTheQueryLifetimesFirst) {
   const auto input =
       zorv_syntax::parse_derive_input(lex_ok("struct Q<T: C, 'a, const N: usize> where T: D;"))
           .value();
-  const auto ws = zorv_ecs_macros::world_query::split_with_lifetimes(input.generics,
-                                                                      {"__w", "__s"});
+  const auto ws =
+      zorv_ecs_macros::world_query::split_with_lifetimes(input.generics, {"__w", "__s"});
   EXPECT_TRUE(same_as(ws.impl_generics, "<'__w, '__s, 'a, T: C, const N: usize>"));
   EXPECT_TRUE(same_as(ws.type_generics, "<'__w, '__s, 'a, T, N>"));
   EXPECT_TRUE(same_as(ws.where_clause, "where T: D"));
-  const auto plain =
-      zorv_ecs_macros::world_query::split_with_lifetimes(
-          zorv_syntax::parse_derive_input(lex_ok("struct Q;")).value().generics, {"__w"});
+  const auto plain = zorv_ecs_macros::world_query::split_with_lifetimes(
+      zorv_syntax::parse_derive_input(lex_ok("struct Q;")).value().generics, {"__w"});
   EXPECT_TRUE(same_as(plain.impl_generics, "<'__w>"));
   EXPECT_TRUE(plain.where_clause.empty());
 }

@@ -219,4 +219,8 @@ impl Components {
     pub fn register_component<T: Component>(&mut self) -> ComponentId {
         self.registrator.register_component::<T>()
     }
+
+    pub fn registrator(&mut self) -> &mut ComponentsRegistrator {
+        &mut self.registrator
+    }
 }

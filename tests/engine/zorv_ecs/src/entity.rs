@@ -54,3 +54,14 @@ impl<T: MapEntities> MapEntities for Vec<T> {
         }
     }
 }
+
+/// A value that stands for one entity.
+pub trait ContainsEntity {
+    fn entity(&self) -> Entity;
+}
+
+impl ContainsEntity for Entity {
+    fn entity(&self) -> Entity {
+        *self
+    }
+}

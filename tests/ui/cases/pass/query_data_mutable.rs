@@ -74,7 +74,8 @@ fn main() {
         assert_eq!(run.health, &[Health(11), Health(15)]);
 
         let pair_state = <Pair as WorldQuery>::init_state(&mut world);
-        let mut fetch = <Pair as WorldQuery>::init_fetch(world.as_unsafe_world_cell(), &pair_state, tick, tick);
+        let mut fetch =
+            <Pair as WorldQuery>::init_fetch(world.as_unsafe_world_cell(), &pair_state, tick, tick);
         <Pair as WorldQuery>::set_table(&mut fetch, &pair_state, &table);
         let PairContiguousItem(run_entities, run_health) =
             Pair::fetch_contiguous(&pair_state, &mut fetch, table.entities(), 1..2);

@@ -60,7 +60,10 @@ fn read_only<Q: ReadOnlyQueryData>() -> bool {
 
 fn main() {
     assert!(<Named as WorldQuery>::IS_DENSE);
-    assert!(!<Tuple as WorldQuery>::IS_DENSE, "a sparse-set field is not dense");
+    assert!(
+        !<Tuple as WorldQuery>::IS_DENSE,
+        "a sparse-set field is not dense"
+    );
     assert!(<Unit as WorldQuery>::IS_DENSE && <Empty as WorldQuery>::IS_DENSE);
     assert!(!<Generic<Tuple, 3> as WorldQuery>::IS_DENSE);
     assert!(<Named as QueryData>::IS_ARCHETYPAL && <Unit as QueryData>::IS_ARCHETYPAL);
@@ -74,15 +77,33 @@ fn main() {
 
     let position = world.register_component::<Position>();
     let state = <Named as WorldQuery>::get_state(world.components()).expect("all registered");
-    assert!(<Named as WorldQuery>::matches_component_set(&state, &|id| id == position));
-    assert!(!<Named as WorldQuery>::matches_component_set(&state, &|_| false));
-    assert!(<Unit as WorldQuery>::matches_component_set(&Unit::init_state(&mut world), &|_| false));
+    assert!(<Named as WorldQuery>::matches_component_set(
+        &state,
+        &|id| id == position
+    ));
+    assert!(!<Named as WorldQuery>::matches_component_set(
+        &state,
+        &|_| false
+    ));
+    assert!(<Unit as WorldQuery>::matches_component_set(
+        &Unit::init_state(&mut world),
+        &|_| false
+    ));
 
-    assert!(<Tuple as WorldQuery>::get_state(world.components()).is_none(), "Marker is missing");
+    assert!(
+        <Tuple as WorldQuery>::get_state(world.components()).is_none(),
+        "Marker is missing"
+    );
     let tuple_state = <Tuple as WorldQuery>::init_state(&mut world);
     let marker = world.register_component::<Marker>();
-    assert!(<Tuple as WorldQuery>::matches_component_set(&tuple_state, &|id| id == marker));
-    assert!(!<Tuple as WorldQuery>::matches_component_set(&tuple_state, &|id| id == position));
+    assert!(<Tuple as WorldQuery>::matches_component_set(
+        &tuple_state,
+        &|id| id == marker
+    ));
+    assert!(!<Tuple as WorldQuery>::matches_component_set(
+        &tuple_state,
+        &|id| id == position
+    ));
 
     let generic = <Generic<Tuple, 2> as WorldQuery>::get_state(world.components());
     assert!(generic.is_some());

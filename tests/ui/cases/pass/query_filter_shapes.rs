@@ -40,18 +40,36 @@ fn main() {
     assert!(<Active as QueryFilter>::IS_ARCHETYPAL);
     assert!(!<Moved as QueryFilter>::IS_ARCHETYPAL);
     assert!(<Nothing as QueryFilter>::IS_ARCHETYPAL && <Nothing as WorldQuery>::IS_DENSE);
-    assert!(!<Active as WorldQuery>::IS_DENSE, "Frozen lives in a sparse set");
+    assert!(
+        !<Active as WorldQuery>::IS_DENSE,
+        "Frozen lives in a sparse set"
+    );
     assert!(<Moved as WorldQuery>::IS_DENSE);
     assert!(!<Generic<Moved> as QueryFilter>::IS_ARCHETYPAL);
 
     let mut world = World::new();
     let player = world.register_component::<Player>();
-    assert!(<Active as WorldQuery>::get_state(world.components()).is_none(), "no Frozen yet");
+    assert!(
+        <Active as WorldQuery>::get_state(world.components()).is_none(),
+        "no Frozen yet"
+    );
     let state = <Active as WorldQuery>::init_state(&mut world);
     let frozen = world.register_component::<Frozen>();
-    assert!(<Active as WorldQuery>::matches_component_set(&state, &|id| id == player));
-    assert!(!<Active as WorldQuery>::matches_component_set(&state, &|id| id == player || id == frozen));
-    assert!(!<Active as WorldQuery>::matches_component_set(&state, &|_| false));
-    assert!(<Nothing as WorldQuery>::matches_component_set(&Nothing::init_state(&mut world), &|_| false));
+    assert!(<Active as WorldQuery>::matches_component_set(
+        &state,
+        &|id| id == player
+    ));
+    assert!(!<Active as WorldQuery>::matches_component_set(
+        &state,
+        &|id| id == player || id == frozen
+    ));
+    assert!(!<Active as WorldQuery>::matches_component_set(
+        &state,
+        &|_| false
+    ));
+    assert!(<Nothing as WorldQuery>::matches_component_set(
+        &Nothing::init_state(&mut world),
+        &|_| false
+    ));
     assert!(<Generic<Active> as WorldQuery>::get_state(world.components()).is_some());
 }

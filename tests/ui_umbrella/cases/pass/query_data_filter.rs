@@ -32,5 +32,8 @@ fn main() {
     assert!(<Movement as WorldQuery>::get_state(world.components()).is_none());
     let speed = world.register_component::<Speed>();
     let state = <Moving as WorldQuery>::get_state(world.components()).unwrap();
-    assert!(<Moving as WorldQuery>::matches_component_set(&state, &|id| id == speed));
+    assert!(<Moving as WorldQuery>::matches_component_set(
+        &state,
+        &|id| id == speed
+    ));
 }

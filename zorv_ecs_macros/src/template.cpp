@@ -1,0 +1,280 @@
+#include "zorv_ecs_macros/src/template.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "zorv_ecs_macros/src/lib.h"
+#include "zorv_ecs_macros/src/template_fields.h"
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/zorv_manifest.h"
+#include "zorv_syntax/src/quote.h"
+#include "zorv_syntax/src/syntax.h"
+
+namespace zorv_ecs_macros::template_ {
+
+using zorv_macro_utils::fq_std::FQDefault;
+using zorv_macro_utils::zorv_manifest::ZorvManifest;
+using zorv_syntax::DeriveInput;
+using zorv_syntax::Fields;
+using zorv_syntax::Ident;
+using zorv_syntax::Path;
+using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
+using zorv_syntax::Variant;
+
+namespace {
+
+// What every generated item names: the item, the engine and the template.
+struct TemplateNames {
+  const DeriveInput& input;
+  Path path;
+  zorv_syntax::SplitGenerics split;
+  Ident template_name;
+};
+
+Path engine_path() {
+  return ZorvManifest::shared(
+      [](const ZorvManifest& manifest) { return manifest.get_path("zorv_ecs"); });
+}
+
+TokenStream from_template_impl(const TemplateNames& names) {
+  return zorv_syntax::quote(
+      "impl #IG #P::template::FromTemplate for #Name #TG #WC { type Template = #template_name "
+      "#TG; }",
+      {{"IG", names.split.impl_generics},
+       {"P", names.path},
+       {"Name", names.input.ident},
+       {"TG", names.split.type_generics},
+       {"WC", names.split.where_clause},
+       {"template_name", names.template_name}});
+}
+
+zorv_syntax::WhereClause unpin_where(const TemplateNames& names) {
+  zorv_syntax::WhereClause where =
+      names.input.generics.where_clause.value_or(zorv_syntax::WhereClause::empty());
+  where.push({zorv_syntax::WherePredicate::Kind::Type,
+              zorv_syntax::quote("for<'a> [()]: #P::template::SpecializeFromTemplate",
+                                 {{"P", names.path}})});
+  return where;
+}
+
+TokenStream unpin_impl(const TemplateNames& names) {
+  return zorv_syntax::quote("impl #IG ::core::marker::Unpin for #Name #TG #unpin_where { }",
+                            {{"IG", names.split.impl_generics},
+                             {"Name", names.input.ident},
+                             {"TG", names.split.type_generics},
+                             {"unpin_where", unpin_where(names)}});
+}
+
+// `built` and `cloned` are the bodies of build_template's `Ok(...)` and of
+// clone_template.
+TokenStream template_impl(const TemplateNames& names, const TokenStream& built,
+                          const TokenStream& cloned) {
+  return zorv_syntax::quote(
+      "impl #IG #P::template::Template for #template_name #TG #WC { type Output = #Name #TG; "
+      "fn build_template(&self, context : &mut #P::template::TemplateContext) -> "
+      "#P::error::Result<Self::Output> { #P::error::Result::Ok(#built) } "
+      "fn clone_template(&self) -> Self { #cloned } }",
+      {{"IG", names.split.impl_generics},
+       {"P", names.path},
+       {"template_name", names.template_name},
+       {"TG", names.split.type_generics},
+       {"WC", names.split.where_clause},
+       {"Name", names.input.ident},
+       {"built", built},
+       {"cloned", cloned}});
+}
+
+TokenStream default_impl(const TemplateNames& names, const TokenStream& value) {
+  return zorv_syntax::quote(
+      "impl #IG #Default for #template_name #TG #WC { fn default() -> Self { #value } }",
+      {{"IG", names.split.impl_generics},
+       {"Default", FQDefault{}},
+       {"template_name", names.template_name},
+       {"TG", names.split.type_generics},
+       {"WC", names.split.where_clause},
+       {"value", value}});
+}
+
+TokenStream template_decl(const TemplateNames& names, const char* keyword,
+                          const TokenStream& body) {
+  return zorv_syntax::quote("#[allow(missing_docs)] #vis #keyword #template_name #IG #body",
+                            {{"vis", names.input.vis},
+                             {"keyword", Ident(keyword, zorv_syntax::Span::call_site())},
+                             {"template_name", names.template_name},
+                             {"IG", names.split.impl_generics},
+                             {"body", body}});
+}
+
+TokenStream named_struct_items(const TemplateNames& names, const StructImpl& lists) {
+  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
+    return zorv_syntax::quote(
+        tmpl, {{"Name", names.input.ident}, {"WC", names.split.where_clause}, {"list", list}});
+  };
+  TokenStream out = template_decl(names, "struct", bind("#WC { #(#list,)* }", lists.field_decls));
+  out.extend(template_impl(names, bind("#Name { #(#list,)* }", lists.build_exprs),
+                           bind("Self { #(#list,)* }", lists.clone_exprs)));
+  out.extend(default_impl(names, bind("Self { #(#list,)* }", lists.default_exprs)));
+  return out;
+}
+
+TokenStream tuple_struct_items(const TemplateNames& names, const StructImpl& lists) {
+  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
+    return zorv_syntax::quote(
+        tmpl, {{"Name", names.input.ident}, {"WC", names.split.where_clause}, {"list", list}});
+  };
+  TokenStream out = template_decl(names, "struct", bind("( #(#list,)* ) #WC;", lists.field_decls));
+  out.extend(template_impl(names, bind("#Name( #(#list,)* )", lists.build_exprs),
+                           bind("Self( #(#list,)* )", lists.clone_exprs)));
+  out.extend(default_impl(names, bind("Self( #(#list,)* )", lists.default_exprs)));
+  return out;
+}
+
+TokenStream unit_struct_items(const TemplateNames& names) {
+  TokenStream out = template_decl(names, "struct",
+                                  zorv_syntax::quote("#WC;", {{"WC", names.split.where_clause}}));
+  const TokenStream self = zorv_syntax::quote("Self");
+  out.extend(template_impl(names, to_token_stream(names.input.ident), self));
+  out.extend(default_impl(names, self));
+  return out;
+}
+
+Result<TokenStream> struct_items(const TemplateNames& names, const Fields& fields) {
+  const StructImpl lists = ZORV_TRY(struct_impl(fields, names.path, false));
+  switch (fields.kind) {
+    case Fields::Kind::Named:
+      return named_struct_items(names, lists);
+    case Fields::Kind::Unnamed:
+      return tuple_struct_items(names, lists);
+    case Fields::Kind::Unit:
+      break;
+  }
+  return unit_struct_items(names);
+}
+
+// The template enum's pieces, gathered variant by variant.
+struct EnumTemplate {
+  std::vector<TokenStream> variant_decls;
+  std::vector<TokenStream> build_arms;
+  std::vector<TokenStream> clone_arms;
+  std::optional<TokenStream> default_variant;
+};
+
+bool is_default_variant(const Variant& variant) {
+  return std::any_of(variant.attrs.begin(), variant.attrs.end(),
+                     [](const auto& attr) { return attr.path().is_ident("default"); });
+}
+
+// The names that a variant's match patterns bind: field names, or t0, t1, ...
+std::vector<TokenStream> pattern_bindings(const Fields& fields) {
+  std::vector<TokenStream> bindings;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const auto& field = fields.fields[i];
+    bindings.push_back(field.ident ? to_token_stream(*field.ident)
+                                   : to_token_stream(field_binding(i)));
+  }
+  return bindings;
+}
+
+void push_variant(EnumTemplate& items, const TemplateNames& names, const Variant& variant,
+                  const StructImpl& lists, bool is_default) {
+  const std::vector<TokenStream> bindings = pattern_bindings(variant.fields);
+  const auto bind = [&](const char* tmpl) {
+    return zorv_syntax::quote(tmpl, {{"template_name", names.template_name},
+                                     {"Name", names.input.ident},
+                                     {"V", variant.ident},
+                                     {"field_decls", lists.field_decls},
+                                     {"binding", bindings},
+                                     {"build_exprs", lists.build_exprs},
+                                     {"clone_exprs", lists.clone_exprs},
+                                     {"default_exprs", lists.default_exprs}});
+  };
+  switch (variant.fields.kind) {
+    case Fields::Kind::Named:
+      items.variant_decls.push_back(bind("#V { #(#field_decls,)* }"));
+      items.build_arms.push_back(
+          bind("#template_name::#V { #(#binding,)* } => { #Name::#V { #(#build_exprs,)* } }"));
+      items.clone_arms.push_back(bind(
+          "#template_name::#V { #(#binding,)* } => { #template_name::#V { #(#clone_exprs,)* } }"));
+      if (is_default) items.default_variant = bind("Self::#V { #(#default_exprs,)* }");
+      return;
+    case Fields::Kind::Unnamed:
+      items.variant_decls.push_back(bind("#V( #(#field_decls,)* )"));
+      items.build_arms.push_back(
+          bind("#template_name::#V( #(#binding,)* ) => { #Name::#V( #(#build_exprs,)* ) }"));
+      items.clone_arms.push_back(bind(
+          "#template_name::#V( #(#binding,)* ) => { #template_name::#V( #(#clone_exprs,)* ) }"));
+      if (is_default) items.default_variant = bind("Self::#V( #(#default_exprs,)* )");
+      return;
+    case Fields::Kind::Unit:
+      items.variant_decls.push_back(bind("#V"));
+      items.build_arms.push_back(bind("#template_name::#V => #Name::#V"));
+      items.clone_arms.push_back(bind("#template_name::#V => #template_name::#V"));
+      if (is_default) items.default_variant = bind("Self::#V");
+      return;
+  }
+}
+
+Result<EnumTemplate> enum_template(const TemplateNames& names, const zorv_syntax::DataEnum& data) {
+  EnumTemplate items;
+  for (const auto& pair : data.variants.pairs()) {
+    const Variant& variant = pair.value;
+    const StructImpl lists = ZORV_TRY(struct_impl(variant.fields, names.path, true));
+    const bool is_default = is_default_variant(variant);
+    if (is_default && items.default_variant) {
+      zorv_syntax::stop("Cannot have multiple default variants");
+    }
+    push_variant(items, names, variant, lists, is_default);
+  }
+  if (!items.default_variant) {
+    zorv_syntax::stop(
+        "Deriving Template for enums requires picking a default variant using #[default]");
+  }
+  return items;
+}
+
+Result<TokenStream> enum_items(const TemplateNames& names, const zorv_syntax::DataEnum& data) {
+  const EnumTemplate items = ZORV_TRY(enum_template(names, data));
+  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
+    return zorv_syntax::quote(tmpl, {{"WC", names.split.where_clause}, {"list", list}});
+  };
+  TokenStream out = template_decl(names, "enum", bind("#WC { #(#list,)* }", items.variant_decls));
+  out.extend(template_impl(names, bind("match self { #(#list,)* }", items.build_arms),
+                           bind("match self { #(#list,)* }", items.clone_arms)));
+  out.extend(default_impl(names, *items.default_variant));
+  return out;
+}
+
+Result<TokenStream> template_items(const TemplateNames& names) {
+  const auto& data = names.input.data;
+  if (const auto* data_struct = data.as_struct()) return struct_items(names, data_struct->fields);
+  if (const auto* data_enum = data.as_enum()) return enum_items(names, *data_enum);
+  zorv_syntax::stop("Union types are not supported yet.");
+}
+
+}  // namespace
+
+TokenStream derive_from_template(const TokenStream& tokens) {
+  auto parsed = zorv_syntax::parse_derive_input(tokens);
+  if (!parsed) return parsed.error().to_compile_error();
+  const DeriveInput& input = parsed.value();
+  const TemplateNames names{input, engine_path(), input.generics.split_for_impl(),
+                            zorv_syntax::format_ident("{}Template", {input.ident})};
+  auto items = template_items(names);
+  if (!items) return items.error().to_compile_error();
+  TokenStream out = from_template_impl(names);
+  out.extend(unpin_impl(names));
+  out.extend(std::move(items).value());
+  return out;
+}
+
+}  // namespace zorv_ecs_macros::template_
+
+namespace zorv_ecs_macros {
+
+TokenStream derive_from_template(const TokenStream& input) {
+  return template_::derive_from_template(input);
+}
+
+}  // namespace zorv_ecs_macros

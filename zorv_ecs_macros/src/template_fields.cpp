@@ -1,0 +1,154 @@
+#include "zorv_ecs_macros/src/template_fields.h"
+
+#include <string>
+
+#include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_syntax/src/meta.h"
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros::template_ {
+
+using zorv_syntax::Attribute;
+using zorv_syntax::Error;
+using zorv_syntax::Field;
+using zorv_syntax::Fields;
+using zorv_syntax::Ident;
+using zorv_syntax::ParseStream;
+using zorv_syntax::Path;
+using zorv_syntax::PathArguments;
+using zorv_syntax::Result;
+using zorv_syntax::Span;
+using zorv_syntax::TokenStream;
+
+namespace {
+
+using zorv_macro_utils::fq_std::FQDefault;
+
+// A path of plain and angle-bracketed segments; `Foo(T)` leaves its
+// parentheses over, as any token after the path.
+Result<Path> explicit_template_path(ParseStream& input, const Attribute& attr) {
+  auto path = zorv_syntax::parse_path(input);
+  if (!path) return Error::spanned(attr, "Expected a Template type path");
+  for (const auto& pair : path->segments.pairs()) {
+    const PathArguments& arguments = pair.value.arguments;
+    if (arguments.kind == PathArguments::Kind::Parenthesized) {
+      return Error(arguments.tokens[0].span(), "unexpected token");
+    }
+  }
+  return path;
+}
+
+Result<TemplateType> field_template_type(const Field& field) {
+  TemplateType chosen;
+  for (const auto& attr : field.attrs) {
+    if (attr.path().is_ident("template")) chosen = ZORV_TRY(parse_template_type(attr));
+  }
+  return chosen;
+}
+
+TokenStream template_type_tokens(const TemplateType& chosen, const Field& field, const Path& path) {
+  switch (chosen.kind) {
+    case TemplateType::Kind::Inferred:
+      return zorv_syntax::quote("<#ty as #P::template::FromTemplate>::Template",
+                                {{"ty", field.type}, {"P", path}});
+    case TemplateType::Kind::BuiltIn:
+      return zorv_syntax::quote("<#ty as #P::template::BuiltInTemplate>::Template",
+                                {{"ty", field.type}, {"P", path}});
+    case TemplateType::Kind::Explicit:
+      break;
+  }
+  return to_token_stream(*chosen.path);
+}
+
+// Restricted visibilities are dropped: the template field is public or private.
+std::optional<Ident> field_vis(const Field& field) {
+  if (field.vis.kind != zorv_syntax::Visibility::Kind::Public) return std::nullopt;
+  return Ident("pub", Span::call_site());
+}
+
+void push_named(StructImpl& lists, const Field& field, const TokenStream& template_type,
+                const Path& path, bool is_variant) {
+  const Ident& name = *field.ident;
+  lists.field_decls.push_back(zorv_syntax::quote(
+      "#vis #name : #template_type",
+      {{"vis", field_vis(field)}, {"name", name}, {"template_type", template_type}}));
+  if (is_variant) {
+    lists.build_exprs.push_back(
+        zorv_syntax::quote("#name : #name.build_template(context)?", {{"name", name}}));
+    lists.clone_exprs.push_back(zorv_syntax::quote(
+        "#name : #P::template::Template::clone_template(#name)", {{"name", name}, {"P", path}}));
+  } else {
+    lists.build_exprs.push_back(
+        zorv_syntax::quote("#name : self.#name.build_template(context)?", {{"name", name}}));
+    lists.clone_exprs.push_back(
+        zorv_syntax::quote("#name : #P::template::Template::clone_template(&self.#name)",
+                           {{"name", name}, {"P", path}}));
+  }
+  lists.default_exprs.push_back(zorv_syntax::quote("#name : #Default::default()",
+                                                   {{"name", name}, {"Default", FQDefault{}}}));
+}
+
+void push_unnamed(StructImpl& lists, const Field& field, size_t index,
+                  const TokenStream& template_type, const Path& path, bool is_variant) {
+  lists.field_decls.push_back(zorv_syntax::quote(
+      "#vis #template_type", {{"vis", field_vis(field)}, {"template_type", template_type}}));
+  if (is_variant) {
+    const Ident binding = field_binding(index);
+    lists.build_exprs.push_back(
+        zorv_syntax::quote("#binding.build_template(context)?", {{"binding", binding}}));
+    lists.clone_exprs.push_back(zorv_syntax::quote(
+        "#P::template::Template::clone_template(#binding)", {{"binding", binding}, {"P", path}}));
+  } else {
+    const auto field_index = zorv_syntax::Literal::integer_unsuffixed(index);
+    lists.build_exprs.push_back(
+        zorv_syntax::quote("self.#index.build_template(context)?", {{"index", field_index}}));
+    lists.clone_exprs.push_back(
+        zorv_syntax::quote("#P::template::Template::clone_template(&self.#index)",
+                           {{"index", field_index}, {"P", path}}));
+  }
+  lists.default_exprs.push_back(
+      zorv_syntax::quote("#Default::default()", {{"Default", FQDefault{}}}));
+}
+
+}  // namespace
+
+Result<TemplateType> parse_template_type(const Attribute& attr) {
+  ParseStream input = ZORV_TRY(zorv_syntax::attribute_args(attr));
+  ParseStream first = input.fork();
+  const Ident ident = ZORV_TRY(first.parse_ident());
+  TemplateType chosen;
+  if (ident == "built_in") {
+    input.advance_to(first);
+    chosen.kind = TemplateType::Kind::BuiltIn;
+  } else {
+    chosen.kind = TemplateType::Kind::Explicit;
+    chosen.path = ZORV_TRY(explicit_template_path(input, attr));
+  }
+  ZORV_CHECK(input.expect_end());
+  return chosen;
+}
+
+Result<StructImpl> struct_impl(const Fields& fields, const Path& path, bool is_variant) {
+  StructImpl lists;
+  lists.field_decls.reserve(fields.size());
+  lists.build_exprs.reserve(fields.size());
+  lists.default_exprs.reserve(fields.size());
+  lists.clone_exprs.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& field = fields.fields[i];
+    const TemplateType chosen = ZORV_TRY(field_template_type(field));
+    const TokenStream template_type = template_type_tokens(chosen, field, path);
+    if (fields.kind == Fields::Kind::Named) {
+      push_named(lists, field, template_type, path, is_variant);
+    } else {
+      push_unnamed(lists, field, i, template_type, path, is_variant);
+    }
+  }
+  return lists;
+}
+
+Ident field_binding(size_t index) {
+  return zorv_syntax::format_ident("t{}", {std::to_string(index)});
+}
+
+}  // namespace zorv_ecs_macros::template_

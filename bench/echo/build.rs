@@ -18,7 +18,12 @@ fn main() {
     let here = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
     let root = here.join("../..").canonicalize().expect("the repository");
     let build = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets it")).join("build");
-    for dir in ["zorv_syntax", "zorv_macro_utils", "zorv_ecs_macro_logic", "zorv_ecs_macros/src"] {
+    for dir in [
+        "zorv_syntax",
+        "zorv_macro_utils",
+        "zorv_ecs_macro_logic",
+        "zorv_ecs_macros/src",
+    ] {
         println!("cargo:rerun-if-changed={}", root.join(dir).display());
     }
     println!("cargo:rerun-if-changed={}", here.join("echo.cpp").display());
@@ -40,7 +45,10 @@ fn main() {
     run(&mut compile);
 
     for (dir, name) in LIBRARIES {
-        println!("cargo:rustc-link-search=native={}", build.join(dir).display());
+        println!(
+            "cargo:rustc-link-search=native={}",
+            build.join(dir).display()
+        );
         println!("cargo:rustc-link-lib=static={name}");
     }
     link_runtime();
@@ -53,7 +61,10 @@ fn link_runtime() {
         .output()
         .expect("a C++ compiler");
     let path = PathBuf::from(String::from_utf8_lossy(&out.stdout).trim());
-    match path.parent().filter(|_| path.is_absolute() && path.exists()) {
+    match path
+        .parent()
+        .filter(|_| path.is_absolute() && path.exists())
+    {
         Some(dir) => {
             println!("cargo:rustc-link-search=native={}", dir.display());
             println!("cargo:rustc-link-lib=static=stdc++");
@@ -68,4 +79,3 @@ fn run(command: &mut Command) {
         panic!("{command:?} failed ({status})");
     }
 }
-

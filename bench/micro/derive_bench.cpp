@@ -49,8 +49,8 @@ void run_derive(benchmark::State& state, const BenchInput& input) {
 
 void register_derive_benchmarks() {
   for (const BenchInput& input : derive_inputs()) {
-    benchmark::RegisterBenchmark(("derive/" + input.derive + "/" + input.shape).c_str(),
-                                 run_derive, input);
+    benchmark::RegisterBenchmark(("derive/" + input.derive + "/" + input.shape).c_str(), run_derive,
+                                 input);
   }
 }
 

@@ -171,8 +171,8 @@ std::vector<BenchInput> derive_inputs() {
     for (const auto& [shape, source] : s.typical) {
       out.push_back({derive, std::string(shape), std::string(source)});
     }
-    out.push_back({derive, "struct_100_fields",
-                   listed(s.struct_head, s.field, s.first_field, kLargeFields)});
+    out.push_back(
+        {derive, "struct_100_fields", listed(s.struct_head, s.field, s.first_field, kLargeFields)});
     if (!s.enum_head.empty()) {
       out.push_back({derive, "enum_1000_variants",
                      listed(s.enum_head, s.variant, s.first_variant, kLargeVariants)});

@@ -62,6 +62,11 @@ class TemplateReader {
       } else if (tree.is_group()) {
         const Group& group = tree.group();
         nodes.push_back({GroupTemplate{group.delimiter(), read(group.stream(), used)}});
+      } else if (tree.is_punct() && !tree.is_punct('\'') && next &&
+                 starts_interpolation(trees, i + 1)) {
+        // The `#` that made the lexer join this punctuation is not written.
+        const Punct& punct = tree.punct();
+        nodes.push_back({TokenTree(Punct(punct.as_char(), Spacing::Alone, punct.span()))});
       } else {
         nodes.push_back({tree});
       }
@@ -88,6 +93,13 @@ class TemplateReader {
       fault(tmpl_, "a repetition without `*`");
     i = star;
     return rep;
+  }
+
+  static bool starts_interpolation(const std::vector<TokenTree>& trees, size_t i) {
+    if (!trees[i].is_punct('#') || i + 1 >= trees.size()) return false;
+    const TokenTree& next = trees[i + 1];
+    return next.is_ident() ||
+           (next.is_group() && next.group().delimiter() == Delimiter::Parenthesis);
   }
 
   size_t binding_index(std::string_view name) const {

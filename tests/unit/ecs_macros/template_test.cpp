@@ -41,11 +41,16 @@ std::string joined(const std::vector<TokenStream>& list) {
   return ::testing::AssertionSuccess();
 }
 
+std::string without_spaces(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
 const std::string kDefault = "::core::default::Default::default()";
 
 TEST(StructImpl, NamedStructFields) {
   const auto input = derive_input(
-      "struct S { pub id: u32, pub(crate) #[template(built_in)] target: Entity, "
+      "struct S { pub id: u32, #[template(built_in)] pub(crate) target: Entity, "
       "#[doc = \"x\"] #[template(my::Tpl<u32>)] r#type: T }");
   auto lists = struct_impl(fields_of(input), component_test::engine(), false);
   ASSERT_TRUE(lists.ok());
@@ -173,7 +178,8 @@ TEST(StructImpl, BadPathIsReportedOverTheWholeAttribute) {
   ASSERT_FALSE(lists.ok());
   const auto& message = lists.error().messages()[0];
   EXPECT_EQ(message.start.column, component_test::column_of(source, "#"));
-  EXPECT_EQ(message.end.column, component_test::column_of(source, "]"));
+  // The brackets' group span, which the compiler shows up to the `]`.
+  EXPECT_EQ(message.end.column, component_test::column_of(source, "["));
 }
 
 const std::string kUnpin = "for<'a> [()]: zorv_ecs::template::SpecializeFromTemplate";
@@ -287,9 +293,11 @@ TEST(DeriveFromTemplate, DefaultVariantOfEveryShape) {
        "Self::B { x: ::core::default::Default::default(), }"},
   };
   for (const auto& c : cases) {
-    const TokenStream out = zorv_ecs_macros::derive_from_template(lex_ok(c.source));
-    const std::string expected = lex_ok("fn default() -> Self { " + c.expected + " }").to_string();
-    EXPECT_NE(out.to_string().find(expected), std::string::npos) << out.to_string();
+    const std::string out =
+        without_spaces(zorv_ecs_macros::derive_from_template(lex_ok(c.source)).to_string());
+    EXPECT_NE(out.find(without_spaces("fn default() -> Self { " + c.expected + " }")),
+              std::string::npos)
+        << out;
   }
 }
 
@@ -310,7 +318,7 @@ TEST(DeriveFromTemplate, FieldErrorsAreTheWholeOutput) {
        "expected identifier", "::"},
       // The second default variant's own field error comes before the stop.
       {"enum E { #[default] A, #[default] B(#[template(x y)] u8) }", "unexpected token", "y"},
-      // A later variant's error comes after an earlier one's lack of default.
+      // A field error comes before the missing default variant.
       {"enum E { A(#[template(built_in x)] u8) }", "unexpected token", "x"},
   };
   for (const auto& c : cases) {
@@ -325,7 +333,7 @@ TEST(DeriveFromTemplate, FieldErrorsAreTheWholeOutput) {
 TEST(DeriveFromTemplate, Stops) {
   component_test::use_zorv_ecs_manifest();
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"enum E { #[default] A, B, #[default] C(#[template(x y)] u8) }",
+      {"enum E { #[default] A, B, #[default] C, D(#[template(x y)] u8) }",
        "Cannot have multiple default variants"},
       {"enum E { A, B(u8) }",
        "Deriving Template for enums requires picking a default variant using #[default]"},

@@ -37,9 +37,18 @@ struct Pack {
     b: B,
 }
 
+#[derive(Debug, PartialEq)]
+struct Cells<const N: usize>([u8; N]);
+
+impl<const N: usize> Default for Cells<N> {
+    fn default() -> Self {
+        Cells([0; N])
+    }
+}
+
 // Nested bundles, positions and generics; `N` must be captured by the ids.
 #[derive(Bundle, Debug, PartialEq)]
-struct Outer<T: Component, const N: usize>(C, #[bundle(ignore)] [u8; N], Pack, T);
+struct Outer<T: Component, const N: usize>(C, #[bundle(ignore)] Cells<N>, Pack, T);
 
 #[derive(Bundle)]
 struct Empty;
@@ -95,7 +104,7 @@ fn main() {
 
     let outer = Outer(
         C(-1),
-        [7, 7],
+        Cells([7, 7]),
         Pack {
             note: Counted(3),
             a: A(2),
@@ -108,7 +117,7 @@ fn main() {
 
     let outer = Outer(
         C(5),
-        [1],
+        Cells([1]),
         Pack {
             note: Counted(4),
             a: A(6),
@@ -118,7 +127,7 @@ fn main() {
     );
     let back = rebuilt(&mut world, outer);
     assert_eq!(back.0, C(5));
-    assert_eq!(back.1, [0]);
+    assert_eq!(back.1, Cells([0]));
     assert_eq!((back.2.a, back.2.b, back.3), (A(6), B("y"), B("t")));
     let Empty = rebuilt(&mut world, Empty);
 

@@ -37,7 +37,8 @@ Member field_member(const zorv_syntax::Field& field, size_t index) {
                          type.empty() ? zorv_syntax::Span::call_site() : type[0].span());
 }
 
-BundleFields classify(const zorv_syntax::Fields& fields, const std::vector<BundleFieldKind>& kinds) {
+BundleFields classify(const zorv_syntax::Fields& fields,
+                      const std::vector<BundleFieldKind>& kinds) {
   BundleFields out;
   for (size_t i = 0; i < fields.size(); ++i) {
     const zorv_syntax::Field& field = fields.fields[i];

@@ -16,7 +16,8 @@ struct BundleAttributes {
 enum class BundleFieldKind { Active, Ignored };
 
 // The container options from every `bundle` attribute of the item.
-zorv_syntax::Result<BundleAttributes> parse_bundle_attributes(const zorv_syntax::DeriveInput& input);
+zorv_syntax::Result<BundleAttributes> parse_bundle_attributes(
+    const zorv_syntax::DeriveInput& input);
 
 // One kind per field, in declaration order.
 zorv_syntax::Result<std::vector<BundleFieldKind>> parse_field_kinds(

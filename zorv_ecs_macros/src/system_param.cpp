@@ -28,8 +28,8 @@ Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
   TokenStream ro_where = sp::read_only_where(input.generics, field_lists.types, path);
   Ident alias = zorv_macro_utils::label::ensure_no_collision(
       Ident("__StructFieldsAlias", Span::call_site()), haystack);
-  Ident state_struct =
-      zorv_macro_utils::label::ensure_no_collision(Ident("FetchState", Span::call_site()), haystack);
+  Ident state_struct = zorv_macro_utils::label::ensure_no_collision(
+      Ident("FetchState", Span::call_site()), haystack);
   auto builder_name = ZORV_TRY(sp::builder_name(input));
   const sp::SystemParamAnalysis analysis{
       std::move(field_lists), std::move(generics), std::move(tuples), std::move(ro_where),

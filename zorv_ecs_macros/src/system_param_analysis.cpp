@@ -61,7 +61,8 @@ Result<SystemParamFields> field_lists(const zorv_syntax::Fields& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const zorv_syntax::Field& field = fields.fields[i];
     Member member = field_member(field, i);
-    lists.locals.push_back(zorv_syntax::format_ident("field{}", {member.unraw_text()}, member.span));
+    lists.locals.push_back(
+        zorv_syntax::format_ident("field{}", {member.unraw_text()}, member.span));
     lists.types.push_back(field.type.tokens);
     lists.names.push_back(Literal::string("::" + member.text()));
     lists.members.push_back(std::move(member));
@@ -137,9 +138,9 @@ TokenStream read_only_where(const zorv_syntax::Generics& generics,
   zorv_syntax::WhereClause clause =
       generics.where_clause ? *generics.where_clause : zorv_syntax::WhereClause::empty();
   for (const TokenStream& type : types) {
-    clause.push({zorv_syntax::WherePredicate::Kind::Type,
-                 zorv_syntax::quote("#ty: #P::system::ReadOnlySystemParam",
-                                    {{"ty", type}, {"P", path}})});
+    clause.push(
+        {zorv_syntax::WherePredicate::Kind::Type,
+         zorv_syntax::quote("#ty: #P::system::ReadOnlySystemParam", {{"ty", type}, {"P", path}})});
   }
   return zorv_syntax::to_token_stream(clause);
 }

@@ -119,9 +119,8 @@ std::vector<Ident> builder_params(const SystemParamFields& fields) {
 TokenStream self_type(const DeriveInput& input, const SystemParamAnalysis& a) {
   std::vector<zorv_syntax::Lifetime> lifetimes;
   for (const auto* param : input.generics.lifetimes()) lifetimes.push_back(param->lifetime);
-  return quote("#Name<#(#lifetimes,)* #idents>", {{"Name", input.ident},
-                                                  {"lifetimes", lifetimes},
-                                                  {"idents", a.generics.idents}});
+  return quote("#Name<#(#lifetimes,)* #idents>",
+               {{"Name", input.ident}, {"lifetimes", lifetimes}, {"idents", a.generics.idents}});
 }
 
 TokenStream builder_impl(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a,
@@ -163,7 +162,10 @@ TokenStream builder_struct(const DeriveInput& input, const zorv_syntax::Fields& 
   if (fields.kind == zorv_syntax::Fields::Kind::Unnamed) {
     return quote(
         "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*>(#(#builder_params,)*);",
-        {{"doc", doc}, {"builder_name", builder_name}, {"allow", allow}, {"builder_params", params}});
+        {{"doc", doc},
+         {"builder_name", builder_name},
+         {"allow", allow},
+         {"builder_params", params}});
   }
   return quote(
       "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*> "

@@ -64,7 +64,11 @@ fn trigger_of<E: Event>() -> &'static str {
 }
 
 fn main() {
-    let (one, two, three) = (Entity::from_raw(1), Entity::from_raw(2), Entity::from_raw(3));
+    let (one, two, three) = (
+        Entity::from_raw(1),
+        Entity::from_raw(2),
+        Entity::from_raw(3),
+    );
 
     let attack = Attack {
         damage: 5,

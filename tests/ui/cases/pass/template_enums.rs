@@ -28,7 +28,10 @@ enum Mode {
 enum Level {
     Low,
     #[default]
-    Custom { value: u8, mode: Mode },
+    Custom {
+        value: u8,
+        mode: Mode,
+    },
 }
 
 fn build<T: Template>(template: &T) -> T::Output {
@@ -53,7 +56,10 @@ fn main() {
     };
     assert_eq!(build(&labeled), expected);
     assert_eq!(build(&labeled.clone_template()), expected);
-    assert_eq!(build(&<Shape<u8> as FromTemplate>::Template::default()), Shape::Point);
+    assert_eq!(
+        build(&<Shape<u8> as FromTemplate>::Template::default()),
+        Shape::Point
+    );
 
     assert_eq!(Mode::default(), Mode::On);
     assert_eq!(Mode::On as u8, 3);

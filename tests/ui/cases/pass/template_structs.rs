@@ -42,7 +42,7 @@ impl Template for PositiveTemplate {
 }
 
 #[derive(FromTemplate, Debug, PartialEq)]
-struct Sized<const N: usize>
+struct Buffer<const N: usize>
 where
     [u8; N]: Copy;
 
@@ -88,8 +88,17 @@ fn main() {
     assert_eq!(error.message(), "health must be positive");
 
     assert_eq!(build(&UnitTemplate::default(), entity).unwrap(), Unit);
-    assert_eq!(build(&<Sized<2> as FromTemplate>::Template::default(), entity).unwrap(), Sized::<2>);
+    assert_eq!(
+        build(&<Buffer<2> as FromTemplate>::Template::default(), entity).unwrap(),
+        Buffer::<2>
+    );
     let wrapper: WrapperTemplate<u8> = WrapperTemplate(8);
-    assert_eq!(build(&wrapper.clone_template(), entity).unwrap(), Wrapper(8u8));
-    assert_eq!(build(&WrapperTemplate::<Pair>::default(), entity).unwrap(), Wrapper(Pair(0, String::new())));
+    assert_eq!(
+        build(&wrapper.clone_template(), entity).unwrap(),
+        Wrapper(8u8)
+    );
+    assert_eq!(
+        build(&WrapperTemplate::<Pair>::default(), entity).unwrap(),
+        Wrapper(Pair(0, String::new()))
+    );
 }

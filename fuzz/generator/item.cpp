@@ -35,9 +35,21 @@ constexpr std::string_view kTypes[] = {
 };
 
 constexpr std::string_view kPaths[] = {
-    "A",          "Self",         "crate::A",         "a::b::C<T>",        "::zorv::ecs::B",
-    "Self::on_add", "super::f",   "some_function::<Self>", "Children",     "ChildOf",
-    "built_in",   "r#struct",     "Foo<'a>",          "self::mutable",     "T",
+    "A",
+    "Self",
+    "crate::A",
+    "a::b::C<T>",
+    "::zorv::ecs::B",
+    "Self::on_add",
+    "super::f",
+    "some_function::<Self>",
+    "Children",
+    "ChildOf",
+    "built_in",
+    "r#struct",
+    "Foo<'a>",
+    "self::mutable",
+    "T",
 };
 
 constexpr std::string_view kExpressions[] = {
@@ -73,22 +85,22 @@ constexpr std::string_view kExpressions[] = {
     "async { 1 }",
 };
 
-constexpr std::string_view kNames[] = {"A", "Item", "FetchState", "r#Type", "__StructFieldsAlias",
-                                       "State", "Ä", "_X"};
+constexpr std::string_view kNames[] = {
+    "A", "Item", "FetchState", "r#Type", "__StructFieldsAlias", "State", "Ä", "_X"};
 constexpr std::string_view kFieldNames[] = {"a",     "b",      "entity", "parent", "r#type",
                                             "state", "_state", "field0", "world",  "w"};
 constexpr std::string_view kVariantNames[] = {"One", "Two", "Default", "Self_", "r#Enum", "V"};
 constexpr std::string_view kVisibilities[] = {"", "pub ", "pub(crate) ", "pub(super) ",
                                               "pub(in crate::a) "};
-constexpr std::string_view kBounds[] = {"Clone", "'static", "Send + Sync", "Trait<Assoc = u8>",
-                                        "?Sized", "for<'x> Fn(&'x u8)", "'a", "Component"};
-constexpr std::string_view kJunk[] = {"=", "= =", ",", ", ,", "::", "1", "\"s\"",
-                                      "=>", "#", "'a", "<", ">", ";", "$", "..", "@"};
+constexpr std::string_view kBounds[] = {
+    "Clone", "'static",  "Send + Sync", "Trait<Assoc = u8>", "?Sized", "for<'x> Fn(&'x u8)",
+    "'a",    "Component"};
+constexpr std::string_view kJunk[] = {"=", "= =", ",", ", ,", "::", "1", "\"s\"", "=>",
+                                      "#", "'a",  "<", ">",   ";",  "$", "..",    "@"};
 
 class Generator {
  public:
-  Generator(Choices& choices, const Vocabulary& vocabulary)
-      : c_(choices), words_(vocabulary) {}
+  Generator(Choices& choices, const Vocabulary& vocabulary) : c_(choices), words_(vocabulary) {}
 
   std::string item() {
     std::string out = attributes(words_.on_item);

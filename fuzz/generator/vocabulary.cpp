@@ -12,11 +12,10 @@ constexpr std::string_view kSystemParamKeys[] = {"builder", "validation_message"
 constexpr std::string_view kQueryDataKeys[] = {"mutable",   "derive", "contiguous", "all",
                                                "immutable", "both",   "Mutable",    "foo"};
 constexpr std::string_view kEventKeys[] = {"trigger", "Trigger", "propagate"};
-constexpr std::string_view kEntityEventKeys[] = {"propagate", "auto_propagate", "trigger",
-                                                 "other"};
+constexpr std::string_view kEntityEventKeys[] = {"propagate", "auto_propagate", "trigger", "other"};
 constexpr std::string_view kComponentKeys[] = {
-    "storage",   "immutable",   "clone_behavior", "map_entities", "summary_tick",
-    "on_add",    "on_insert",   "on_discard",     "on_remove",    "on_despawn",
+    "storage",    "immutable",           "clone_behavior", "map_entities", "summary_tick",
+    "on_add",     "on_insert",           "on_discard",     "on_remove",    "on_despawn",
     "on_replace", "relationship_target", "other"};
 constexpr std::string_view kRelationshipKeys[] = {"relationship_target", "allow_self_referential",
                                                   "target"};
@@ -68,14 +67,22 @@ const Entry kVocabularies[] = {
 };
 
 constexpr AttributeWords kAll[] = {
-    {"bundle", kBundleKeys},          {"entities", kNoKeys},
-    {"system_param", kSystemParamKeys}, {"query_data", kQueryDataKeys},
-    {"query_filter", kNoKeys},        {"event", kEventKeys},
-    {"entity_event", kEntityEventKeys}, {"event_target", kNoKeys},
-    {"component", kComponentKeys},    {"require", kNoKeys},
-    {"relationship", kRelationshipKeys}, {"relationship_target", kRelationshipTargetKeys},
-    {"settings_group", kSettingsKeys}, {"from_world", kNoKeys},
-    {"template", kTemplateKeys},      {"default", kNoKeys},
+    {"bundle", kBundleKeys},
+    {"entities", kNoKeys},
+    {"system_param", kSystemParamKeys},
+    {"query_data", kQueryDataKeys},
+    {"query_filter", kNoKeys},
+    {"event", kEventKeys},
+    {"entity_event", kEntityEventKeys},
+    {"event_target", kNoKeys},
+    {"component", kComponentKeys},
+    {"require", kNoKeys},
+    {"relationship", kRelationshipKeys},
+    {"relationship_target", kRelationshipTargetKeys},
+    {"settings_group", kSettingsKeys},
+    {"from_world", kNoKeys},
+    {"template", kTemplateKeys},
+    {"default", kNoKeys},
 };
 
 }  // namespace

@@ -37,7 +37,8 @@ std::string repeat(std::string_view text, size_t times) {
 
 std::string numbered(std::string_view before, std::string_view after, size_t times) {
   std::string out;
-  for (size_t i = 0; i < times; ++i) out += std::string(before) + std::to_string(i) + std::string(after);
+  for (size_t i = 0; i < times; ++i)
+    out += std::string(before) + std::to_string(i) + std::string(after);
   return out;
 }
 
@@ -45,10 +46,10 @@ const std::vector<Case> kCases = {
     {"1 MB doc comment", [] { return "#[doc = \"" + std::string(1 << 20, 'x') + "\"] struct A;"; }},
     {"1 MB of tuple type",
      [] { return "struct A { a: (" + repeat("u8, ", (1 << 20) / 4) + ") }"; }},
-    {"1 MB of attribute", [] {
-       return "#[component(on_add = f(" + repeat("1, ", (1 << 20) / 3) + "))] struct A;";
-     }},
-    {"10,000 named fields", [] { return "struct A { " + numbered("pub f", ": u32, ", 10000) + "}"; }},
+    {"1 MB of attribute",
+     [] { return "#[component(on_add = f(" + repeat("1, ", (1 << 20) / 3) + "))] struct A;"; }},
+    {"10,000 named fields",
+     [] { return "struct A { " + numbered("pub f", ": u32, ", 10000) + "}"; }},
     {"10,000 tuple fields", [] { return "struct A(" + repeat("u32, ", 10000) + ");"; }},
     {"10,000 entity fields",
      [] { return "struct A { " + numbered("#[entities] f", ": Entity, ", 10000) + "}"; }},
@@ -72,7 +73,9 @@ const std::vector<Case> kCases = {
     {"nesting 10,000: bounds",
      [] { return "struct A<T: " + repeat("Fn() -> ", 10000) + "u8>(T);"; }},
     {"nesting 10,000: qualified paths",
-     [] { return "struct A { a: " + repeat("<", 10000) + "u8" + repeat(" as T>::X", 10000) + " }"; }},
+     [] {
+       return "struct A { a: " + repeat("<", 10000) + "u8" + repeat(" as T>::X", 10000) + " }";
+     }},
 };
 
 // Runs in the child: what the derive gave, in a few words.
@@ -122,7 +125,8 @@ Measured measure(const zorv_ecs_macros::DeriveEntry& entry, const std::string& s
   bool finding = false;
   if (WIFSIGNALED(status)) {
     finding = true;
-    outcome = WTERMSIG(status) == SIGALRM ? "TIMEOUT" : "CRASH: " + std::string(strsignal(WTERMSIG(status)));
+    outcome = WTERMSIG(status) == SIGALRM ? "TIMEOUT"
+                                          : "CRASH: " + std::string(strsignal(WTERMSIG(status)));
   } else if (WEXITSTATUS(status) != 0) {
     finding = true;
     outcome = "FAILED: exit " + std::to_string(WEXITSTATUS(status)) + " " + outcome;

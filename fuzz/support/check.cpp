@@ -45,8 +45,7 @@ bool identical_tree(const TokenTree& a, const TokenTree& b) {
   }
   if (a.is_ident()) return a.ident() == b.ident();
   if (a.is_punct()) {
-    return a.punct().as_char() == b.punct().as_char() &&
-           a.punct().spacing() == b.punct().spacing();
+    return a.punct().as_char() == b.punct().as_char() && a.punct().spacing() == b.punct().spacing();
   }
   return a.literal().repr() == b.literal().repr();
 }
@@ -57,6 +56,28 @@ size_t depth(const TokenStream& tokens) {
     if (tree.is_group()) deepest = std::max(deepest, 1 + depth(tree.group().stream()));
   }
   return deepest;
+}
+
+// A joint punctuation that no punctuation follows made alone: user tokens
+// keep the spacing of their source, which printing cannot show once they
+// stand elsewhere, and which means nothing there.
+TokenStream normalized(const TokenStream& tokens) {
+  TokenStream out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& tree = tokens[i];
+    if (tree.is_group()) {
+      const zorv_syntax::Group& group = tree.group();
+      out.push(zorv_syntax::Group(group.delimiter(), normalized(group.stream()), group.span(),
+                                  group.span_open(), group.span_close()));
+    } else if (tree.is_punct() && tree.punct().spacing() == zorv_syntax::Spacing::Joint &&
+               !(i + 1 < tokens.size() && tokens[i + 1].is_punct())) {
+      out.push(zorv_syntax::Punct(tree.punct().as_char(), zorv_syntax::Spacing::Alone,
+                                  tree.punct().span()));
+    } else {
+      out.push(tree);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -81,7 +102,7 @@ void check_round_trip(const TokenStream& tokens) {
   if (depth(tokens) >= zorv_syntax::kMaxNesting) return;
   auto again = zorv_syntax::lex(text);
   if (!again) fail("printed tokens do not lex", text);
-  if (!zorv_syntax::same_tokens(tokens, *again)) {
+  if (!zorv_syntax::same_tokens(normalized(tokens), normalized(*again))) {
     fail("printed tokens lex to other tokens", text + "\n" + again->to_string());
   }
 }

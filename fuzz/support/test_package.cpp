@@ -26,7 +26,8 @@ void use_test_package() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zorv_fuzz_XXXXXX").string();
   if (!mkdtemp(pattern.data())) fail("cannot make the package directory", pattern);
   std::ofstream(std::filesystem::path(pattern) / "Cargo.toml")
-      << "[package]\nname = \"fuzzed\"\n\n[dependencies]\nzorv_ecs = \"1\"\nzorv-settings = \"1\"\n";
+      << "[package]\nname = \"fuzzed\"\n\n[dependencies]\nzorv_ecs = \"1\"\nzorv-settings = "
+         "\"1\"\n";
   package = pattern;
   std::atexit(remove_package);
   setenv("CARGO_MANIFEST_DIR", pattern.c_str(), 1);

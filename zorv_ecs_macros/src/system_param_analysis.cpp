@@ -1,5 +1,7 @@
 #include "zorv_ecs_macros/src/system_param_analysis.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,21 +34,21 @@ Member field_member(const zorv_syntax::Field& field, size_t index) {
                          type.empty() ? Span::call_site() : type[0].span());
 }
 
-// The raw tokens after `validation_message =`, or `err.message`.
+// The raw tokens after `validation_message =` in the field's first
+// `system_param` attribute, or `err.message`.
 Result<TokenStream> field_message(const zorv_syntax::Field& field) {
-  for (const auto& attr : field.attrs) {
-    if (!is_system_param_attr(attr)) continue;
-    std::optional<TokenStream> message;
+  const auto attr = std::find_if(field.attrs.begin(), field.attrs.end(), is_system_param_attr);
+  std::optional<TokenStream> message;
+  if (attr != field.attrs.end()) {
     ZORV_CHECK(zorv_syntax::parse_nested_meta(
-        attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
+        *attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
           if (!meta.path.is_ident("validation_message")) return meta.error(kUnsupported);
           zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
           message = value->rest();
           return {};
         }));
-    if (message) return std::move(*message);
-    break;
   }
+  if (message) return std::move(*message);
   return zorv_syntax::quote("err.message");
 }
 

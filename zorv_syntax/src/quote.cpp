@@ -62,8 +62,7 @@ class TemplateReader {
       } else if (tree.is_group()) {
         const Group& group = tree.group();
         nodes.push_back({GroupTemplate{group.delimiter(), read(group.stream(), used)}});
-      } else if (tree.is_punct() && !tree.is_punct('\'') && next &&
-                 starts_interpolation(trees, i + 1)) {
+      } else if (tree.is_punct() && next && starts_interpolation(trees, i + 1)) {
         // The `#` that made the lexer join this punctuation is not written.
         const Punct& punct = tree.punct();
         nodes.push_back({TokenTree(Punct(punct.as_char(), Spacing::Alone, punct.span()))});

@@ -88,7 +88,11 @@ fn main() {
         b: B("b"),
     };
     let mut entity = world.spawn(pack);
-    assert_eq!(DROPPED.load(Ordering::SeqCst), 1, "the ignored field is dropped once");
+    assert_eq!(
+        DROPPED.load(Ordering::SeqCst),
+        1,
+        "the ignored field is dropped once"
+    );
     assert_eq!(entity.get::<A>(), Some(&A(1)));
     assert_eq!(entity.get::<B>(), Some(&B("b")));
     assert_eq!(entity.get::<Counted>(), None);
@@ -113,7 +117,10 @@ fn main() {
         A(3),
     );
     let ids: Vec<_> = world.spawn(outer).component_ids();
-    assert_eq!(ids.iter().map(|id| id.index()).collect::<Vec<_>>(), vec![c, a, b, a]);
+    assert_eq!(
+        ids.iter().map(|id| id.index()).collect::<Vec<_>>(),
+        vec![c, a, b, a]
+    );
 
     let outer = Outer(
         C(5),

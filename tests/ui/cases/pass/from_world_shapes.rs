@@ -90,6 +90,9 @@ fn main() {
             flag: false
         }
     );
-    assert_eq!(Marked::from_world(&mut world), Marked::Tuple(Counter(40), 0));
+    assert_eq!(
+        Marked::from_world(&mut world),
+        Marked::Tuple(Counter(40), 0)
+    );
     assert_eq!(UnitVariant::from_world(&mut world), UnitVariant::Only);
 }

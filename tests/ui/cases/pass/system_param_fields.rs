@@ -156,7 +156,10 @@ fn main() {
     assert_eq!((*pair.0 .0, *pair.1 .0), (7, 9));
 
     let mut state = <WithConst<3> as SystemParam>::init_state(&mut world);
-    assert_eq!(fetch::<WithConst<3>>(&mut state, &mut world, 0).grid.0 .0, [0; 3]);
+    assert_eq!(
+        fetch::<WithConst<3>>(&mut state, &mut world, 0).grid.0 .0,
+        [0; 3]
+    );
 
     let mut state: <Attributed as SystemParam>::State = AttributedBuilder {
         components: ParamBuilder,

@@ -21,8 +21,15 @@ fn fetch<P: SystemParam>(world: &mut World, tick: u32) -> Result<(), SystemParam
     let mut state = P::init_state(world);
     let meta = SystemMeta::new("test");
     // SAFETY: nothing else touches the world meanwhile.
-    unsafe { P::get_param(&mut state, &meta, world.as_unsafe_world_cell(), Tick::new(tick)) }
-        .map(|_| ())
+    unsafe {
+        P::get_param(
+            &mut state,
+            &meta,
+            world.as_unsafe_world_cell(),
+            Tick::new(tick),
+        )
+    }
+    .map(|_| ())
 }
 
 fn main() {

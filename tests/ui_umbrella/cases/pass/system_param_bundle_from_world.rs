@@ -30,12 +30,19 @@ enum Mode {
 
 fn main() {
     let mut world = World::new();
-    let mut state: <Counter as SystemParam>::State =
-        CounterBuilder { count: LocalBuilder(3) }.build(&mut world);
+    let mut state: <Counter as SystemParam>::State = CounterBuilder {
+        count: LocalBuilder(3),
+    }
+    .build(&mut world);
     let meta = SystemMeta::new("umbrella");
     // SAFETY: nothing else touches the world meanwhile.
     let counter = unsafe {
-        Counter::get_param(&mut state, &meta, world.as_unsafe_world_cell(), Tick::new(0))
+        Counter::get_param(
+            &mut state,
+            &meta,
+            world.as_unsafe_world_cell(),
+            Tick::new(0),
+        )
     }
     .unwrap();
     assert_eq!(*counter.count.0, 3);

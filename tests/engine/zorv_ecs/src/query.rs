@@ -322,6 +322,37 @@ impl<'w, T: 'static> ColumnFetch<'w, T> {
     }
 }
 
+/// Implements the world-query members of a query whose state is the id of
+/// component `T` and which matches the archetypes that hold a `T`.
+macro_rules! component_id_state {
+    () => {
+        fn init_nested_access(
+            _state: &ComponentId,
+            _system_name: Option<&str>,
+            _component_access_set: &mut FilteredAccessSet,
+            _world: UnsafeWorldCell<'_>,
+        ) {
+        }
+
+        fn init_state(world: &mut World) -> ComponentId {
+            world.register_component::<T>()
+        }
+
+        fn get_state(components: &Components) -> Option<ComponentId> {
+            components.component_id::<T>()
+        }
+
+        fn matches_component_set(
+            state: &ComponentId,
+            set_contains_id: &impl Fn(ComponentId) -> bool,
+        ) -> bool {
+            set_contains_id(*state)
+        }
+
+        fn update_archetypes(_state: &mut ComponentId, _world: UnsafeWorldCell<'_>) {}
+    };
+}
+
 /// Implements the world-query members that `&T` and `&mut T` share.
 macro_rules! component_world_query {
     ($ty:ty, $add:ident) => {
@@ -363,30 +394,7 @@ macro_rules! component_world_query {
             access.$add(*state);
         }
 
-        fn init_nested_access(
-            _state: &ComponentId,
-            _system_name: Option<&str>,
-            _component_access_set: &mut FilteredAccessSet,
-            _world: UnsafeWorldCell<'_>,
-        ) {
-        }
-
-        fn init_state(world: &mut World) -> ComponentId {
-            world.register_component::<T>()
-        }
-
-        fn get_state(components: &Components) -> Option<ComponentId> {
-            components.component_id::<T>()
-        }
-
-        fn matches_component_set(
-            state: &ComponentId,
-            set_contains_id: &impl Fn(ComponentId) -> bool,
-        ) -> bool {
-            set_contains_id(*state)
-        }
-
-        fn update_archetypes(_state: &mut ComponentId, _world: UnsafeWorldCell<'_>) {}
+        component_id_state!();
     };
 }
 
@@ -435,6 +443,8 @@ unsafe impl<T: Component> QueryData for &T {
 }
 
 // SAFETY: reads only.
+// Kept out of diagnostics, which would otherwise quote this file by path.
+#[diagnostic::do_not_recommend]
 unsafe impl<T: Component> ReadOnlyQueryData for &T {}
 // SAFETY: shared references may alias.
 unsafe impl<T: Component> IterQueryData for &T {}
@@ -638,6 +648,8 @@ unsafe impl QueryData for Entity {
 }
 
 // SAFETY: reads nothing.
+// Kept out of diagnostics, which would otherwise quote this file by path.
+#[diagnostic::do_not_recommend]
 unsafe impl ReadOnlyQueryData for Entity {}
 // SAFETY: reads nothing.
 unsafe impl IterQueryData for Entity {}
@@ -791,30 +803,7 @@ unsafe impl<T: Component> WorldQuery for Changed<T> {
         access.add_read(*state);
     }
 
-    fn init_nested_access(
-        _state: &ComponentId,
-        _system_name: Option<&str>,
-        _component_access_set: &mut FilteredAccessSet,
-        _world: UnsafeWorldCell<'_>,
-    ) {
-    }
-
-    fn init_state(world: &mut World) -> ComponentId {
-        world.register_component::<T>()
-    }
-
-    fn get_state(components: &Components) -> Option<ComponentId> {
-        components.component_id::<T>()
-    }
-
-    fn matches_component_set(
-        state: &ComponentId,
-        set_contains_id: &impl Fn(ComponentId) -> bool,
-    ) -> bool {
-        set_contains_id(*state)
-    }
-
-    fn update_archetypes(_state: &mut ComponentId, _world: UnsafeWorldCell<'_>) {}
+    component_id_state!();
 }
 
 // SAFETY: reads nothing.

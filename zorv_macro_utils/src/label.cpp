@@ -84,7 +84,7 @@ Ident ensure_no_collision(Ident value, const TokenStream& haystack) {
 
 namespace {
 
-// UTF-8 to code points and back; the input is a Rust identifier, so valid.
+// UTF-8 to code points; the input is a Rust identifier, so valid.
 std::vector<char32_t> decode_utf8(std::string_view text) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < text.size();) {
@@ -95,24 +95,6 @@ std::vector<char32_t> decode_utf8(std::string_view text) {
   return out;
 }
 
-void encode_utf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string pascal_to_snake_case(std::string_view text) {
@@ -121,13 +103,13 @@ std::string pascal_to_snake_case(std::string_view text) {
   for (size_t i = 0; i < chars.size(); ++i) {
     char32_t c = chars[i];
     if (!is_uppercase(c)) {
-      encode_utf8(c, out);
+      zorv_syntax::lexer::encode_utf8(c, out);
       continue;
     }
     bool after_lower = i > 0 && is_lowercase(chars[i - 1]);
     bool before_lower = i + 1 < chars.size() && is_lowercase(chars[i + 1]);
     if (i > 0 && (after_lower || before_lower)) out += '_';
-    encode_utf8(first_lowercase(c), out);
+    zorv_syntax::lexer::encode_utf8(first_lowercase(c), out);
   }
   return out;
 }

@@ -17,24 +17,6 @@ int hex_value(char c) {
   return -1;
 }
 
-void append_utf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 LitKind number_kind(std::string_view repr) {
   if (repr.empty() || !is_digit(repr[0])) return LitKind::Err;
   if (repr.size() > 1 && repr[0] == '0' && (repr[1] == 'x' || repr[1] == 'o' || repr[1] == 'b')) {
@@ -125,7 +107,7 @@ std::optional<std::string> unescape(std::string_view text) {
         ++pos;
         auto ch = unicode_escape(text, pos);
         if (!ch) return std::nullopt;
-        append_utf8(*ch, out);
+        lexer::encode_utf8(*ch, out);
         break;
       }
       default:
@@ -173,7 +155,7 @@ void escape_char(char32_t ch, std::string& out) {
     out += buffer;
     return;
   }
-  append_utf8(ch, out);
+  lexer::encode_utf8(ch, out);
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::column_of;
-using component_test::engine;
-using component_test::error_at;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::engine;
+using derive_test::error_at;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::component::default_hook_path;
 using zorv_ecs_macro_logic::component::hook_register_function_call;
 using zorv_ecs_macro_logic::component::HookAttributeKind;

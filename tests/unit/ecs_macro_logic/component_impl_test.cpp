@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::column_of;
-using component_test::derive_input;
-using component_test::engine;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::derive_input;
+using derive_test::engine;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::component::DeriveComponent;
 using zorv_ecs_macro_logic::component::impl_component;
 using zorv_ecs_macro_logic::component::storage_path;

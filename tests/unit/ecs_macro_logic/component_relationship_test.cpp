@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macro_logic/src/component.h"
 
 namespace {
 
-using component_test::column_of;
-using component_test::derive_input;
-using component_test::engine;
-using component_test::error_at;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::derive_input;
+using derive_test::engine;
+using derive_test::error_at;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::component::DeriveComponent;
 using zorv_ecs_macro_logic::component::relationship_field;
 
@@ -174,6 +174,13 @@ TEST(DeriveRelationshipTarget, TupleCollection) {
       "Self { 0: collection } } }"));
 }
 
+TEST(DeriveRelationshipTarget, PubSelfCollectionIsPrivate) {
+  const auto input = derive_input(
+      "#[relationship_target(relationship = ChildOf)] struct Children(pub(self) Vec<Entity>);");
+  auto out = record_of(input).derive_relationship_target(input, engine());
+  ASSERT_TRUE(out && out.value());
+}
+
 TEST(DeriveRelationship, AbsentAttributeGivesNothing) {
   const auto input = derive_input("struct A(Entity);");
   const DeriveComponent record = record_of(input);
@@ -223,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveError{"#[relationship_target(relationship = R)] struct C(pub Vec<Entity>);", true,
                     kPrivate, "pub"},
         DeriveError{"#[relationship_target(relationship = R)] struct C(pub(crate) Vec<Entity>);",
+                    true, kPrivate, "pub"},
+        DeriveError{"#[relationship_target(relationship = R)] struct C(pub(super) Vec<Entity>);",
+                    true, kPrivate, "pub"},
+        DeriveError{"#[relationship_target(relationship = R)] struct C(pub(in crate::a) Vec<E>);",
                     true, kPrivate, "pub"},
         DeriveError{"#[relationship_target(relationship = R)] struct C(pub Vec<Entity>, u32);",
                     true,

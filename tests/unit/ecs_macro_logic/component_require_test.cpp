@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::component::Require;
 
 struct RequireCase {

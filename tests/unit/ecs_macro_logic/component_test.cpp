@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::column_of;
-using component_test::derive_input;
-using component_test::error_at;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::derive_input;
+using derive_test::error_at;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::component::DeriveComponent;
 using zorv_ecs_macro_logic::component::HookAttributeKind;
 using zorv_ecs_macro_logic::component::StorageTy;

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::derive_input;
-using component_test::engine;
-using component_test::error_at;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::derive_input;
+using derive_test::engine;
+using derive_test::error_at;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macro_logic::map_entities::map_entities;
 using zorv_ecs_macro_logic::map_entities::MapEntitiesAttributeKind;
 

@@ -5,26 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 
 namespace {
 
-using component_test::column_of;
-using component_test::error_at;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::error_at;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_syntax::TokenStream;
 
 TokenStream derive(std::string_view source) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   return zorv_ecs_macros::derive_bundle(lex_ok(source));
 }
 
 // The compile error that the derive returned, parsed back.
 zorv_syntax::Error derive_error(std::string_view source) {
-  component_test::use_zorv_ecs_manifest();
-  const auto input = component_test::derive_input(source);
+  derive_test::use_zorv_ecs_manifest();
+  const auto input = derive_test::derive_input(source);
   if (auto attributes = zorv_ecs_macros::bundle::parse_bundle_attributes(input); !attributes) {
     return attributes.error();
   }

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 TEST(DeriveComponent, UnitStructGivesThePlainImplementation) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_component(lex_ok("struct A;")),
       "impl zorv_ecs::component::Component for A where Self: ::core::marker::Send + "
@@ -29,7 +29,7 @@ TEST(DeriveComponent, UnitStructGivesThePlainImplementation) {
 }
 
 TEST(DeriveComponent, UmbrellaPackageNamesTheEngineThroughIt) {
-  component_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
+  derive_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
   const auto out = zorv_ecs_macros::derive_component(lex_ok("struct A;"));
   EXPECT_NE(out.to_string().find("impl :: zorv :: ecs :: component :: Component for A"),
             std::string::npos)
@@ -38,7 +38,7 @@ TEST(DeriveComponent, UmbrellaPackageNamesTheEngineThroughIt) {
 
 // Errors that come before the engine path: no manifest is needed.
 TEST(DeriveComponent, ErrorsComeBeforeTheManifest) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"struct", "expected identifier"},
       {"#[component(oops)] struct A;", "Unsupported attribute"},
@@ -51,7 +51,7 @@ TEST(DeriveComponent, ErrorsComeBeforeTheManifest) {
 }
 
 TEST(DeriveComponent, LifetimeErrorsReplaceTheWholeOutput) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const auto out = zorv_ecs_macros::derive_component(lex_ok("struct R<'a, 'b>(&'a str, &'b str);"));
   EXPECT_TRUE(same_as(out,
                       "::core::compile_error! { \"Lifetimes must be 'static\" } "

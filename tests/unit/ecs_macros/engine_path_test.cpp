@@ -1,18 +1,14 @@
 #include "zorv_ecs_macros/src/engine_path.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_ecs_macros {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string tokens_of(const zorv_syntax::Path& path) {
   return zorv_syntax::to_token_stream(path).to_string();
@@ -31,13 +27,10 @@ TEST(EnginePath, FollowsTheDependenciesOfThePackage) {
                 "zorv_settings"},
            Case{"", "zorv_ecs", "zorv_settings"},
        }) {
-    std::string pattern = (fs::temp_directory_path() / "zorv_engine_path_XXXXXX").string();
-    fs::path dir = mkdtemp(pattern.data());
-    std::ofstream(dir / "Cargo.toml") << c.manifest;
-    setenv("CARGO_MANIFEST_DIR", dir.c_str(), 1);
+    const derive_test::Package package;
+    package.write(c.manifest);
     EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of(c.ecs)) << c.manifest;
     EXPECT_EQ(tokens_of(zorv_settings_path()), tokens_of(c.settings)) << c.manifest;
-    fs::remove_all(dir);
   }
 }
 

@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
-#include "tests/unit/ecs_macros/query_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/lib.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 const std::string kWhere = "where Self: ::core::marker::Send + ::core::marker::Sync + 'static";
 
@@ -41,7 +40,7 @@ struct OutputCase {
 };
 
 TEST(DeriveEntityEvent, TriggersAndPropagation) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<OutputCase> cases = {
       {"struct Attack { entity: Entity }",
        event_impl("zorv_ecs::event::EntityTrigger") + entity_event_impl("entity")},
@@ -67,7 +66,7 @@ TEST(DeriveEntityEvent, TriggersAndPropagation) {
 }
 
 TEST(DeriveEntityEvent, GenericsKeepTheirWhereClauseBeforeSendSync) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_entity_event(
           lex_ok("struct Hit<'a, T: Clone> where T: Default { entity: Entity, t: &'a T }")),
@@ -90,8 +89,7 @@ TEST(GetEventTargetField, ChoosesTheFirstQualifyingField) {
       {"struct A(u8, #[event_target] Entity, #[event_target] Entity);", "1"},
   };
   for (const auto& [source, member] : cases) {
-    auto target =
-        zorv_ecs_macros::event::get_event_target_field(component_test::derive_input(source));
+    auto target = zorv_ecs_macros::event::get_event_target_field(derive_test::derive_input(source));
     ASSERT_TRUE(target.ok()) << source;
     EXPECT_EQ(target->text(), member) << source;
   }
@@ -99,7 +97,7 @@ TEST(GetEventTargetField, ChoosesTheFirstQualifyingField) {
 
 TEST(GetEventTargetField, NamedMemberKeepsItsSpan) {
   auto target = zorv_ecs_macros::event::get_event_target_field(
-      component_test::derive_input("struct A { x: u8, entity: Entity }"));
+      derive_test::derive_input("struct A { x: u8, entity: Entity }"));
   ASSERT_TRUE(target.ok());
   EXPECT_EQ(target->span.column, 19u);
 }
@@ -112,7 +110,7 @@ struct ErrorCase {
 };
 
 TEST(DeriveEntityEvent, ErrorsInTheirOrderAndPlace) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::string conflict =
       "Cannot define both #[entity_event(trigger)] and #[entity_event(propagate)]";
   const std::string not_struct = "EntityEvent can only be derived for structs.";
@@ -151,20 +149,20 @@ TEST(DeriveEntityEvent, ErrorsInTheirOrderAndPlace) {
   };
   for (const auto& c : cases) {
     const auto error =
-        query_test::first_compile_error(zorv_ecs_macros::derive_entity_event(lex_ok(c.source)));
+        derive_test::first_compile_error(zorv_ecs_macros::derive_entity_event(lex_ok(c.source)));
     EXPECT_EQ(error.message, c.message) << c.source;
     if (c.at.empty()) {
       EXPECT_EQ(error.line, 0u) << c.source;
     } else {
       EXPECT_EQ(error.line, 1u) << c.source;
-      EXPECT_EQ(error.column, component_test::column_of(c.source, c.at, c.occurrence)) << c.source;
+      EXPECT_EQ(error.column, derive_test::column_of(c.source, c.at, c.occurrence)) << c.source;
     }
   }
 }
 
 TEST(DeriveEntityEvent, ParseFailureNeedsNoManifest) {
-  component_test::use_no_manifest();
-  const auto error = query_test::first_compile_error(
+  derive_test::use_no_manifest();
+  const auto error = derive_test::first_compile_error(
       zorv_ecs_macros::derive_entity_event(lex_ok("struct A { entity: }")));
   EXPECT_FALSE(error.message.empty());
 }

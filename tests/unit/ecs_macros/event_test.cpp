@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 struct OutputCase {
   std::string source;
@@ -20,7 +20,7 @@ struct OutputCase {
 constexpr const char* kSendSync = "Self: ::core::marker::Send + ::core::marker::Sync + 'static";
 
 TEST(DeriveMessage, ImplementsMessageForEveryShape) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::string send_sync = kSendSync;
   const std::vector<OutputCase> cases = {
       {"struct MyMessage;",
@@ -40,7 +40,7 @@ TEST(DeriveMessage, ImplementsMessageForEveryShape) {
 }
 
 TEST(DeriveEvent, ChoosesTheTrigger) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::string send_sync = kSendSync;
   const std::vector<OutputCase> cases = {
       {"struct E;", "impl zorv_ecs::event::Event for E where " + send_sync +
@@ -60,7 +60,7 @@ TEST(DeriveEvent, ChoosesTheTrigger) {
 }
 
 TEST(DeriveEvent, AttributeErrorsAtTheKey) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   struct ErrorCase {
     std::string source;
     std::string message;
@@ -88,13 +88,13 @@ TEST(DeriveEvent, AttributeErrorsAtTheKey) {
     EXPECT_NE(output.to_string().find("\"" + c.message + "\""), std::string::npos)
         << c.source << "\n"
         << output.to_string();
-    EXPECT_EQ(output[0].span().column, component_test::column_of(c.source, c.at, c.occurrence))
+    EXPECT_EQ(output[0].span().column, derive_test::column_of(c.source, c.at, c.occurrence))
         << c.source;
   }
 }
 
 TEST(DeriveEventAndMessage, ParseErrorsComeBeforeTheManifest) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   for (auto derive : {&zorv_ecs_macros::derive_event, &zorv_ecs_macros::derive_message}) {
     const auto output = derive(lex_ok("struct;"));
     EXPECT_NE(output.to_string().find("compile_error"), std::string::npos) << output.to_string();

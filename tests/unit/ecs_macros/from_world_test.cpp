@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 zorv_syntax::TokenStream derive(std::string_view source) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   return zorv_ecs_macros::derive_from_world(lex_ok(source));
 }
 
@@ -60,9 +60,9 @@ TEST(DeriveFromWorld, ErrorsAtTheCallSite) {
 }
 
 TEST(DeriveFromWorld, EnginePathComesBeforeParsing) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   EXPECT_THROW((void)zorv_ecs_macros::derive_from_world(lex_ok("struct")), zorv_syntax::Stop);
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const auto out = zorv_ecs_macros::derive_from_world(lex_ok("struct"));
   EXPECT_NE(out.to_string().find("compile_error"), std::string::npos) << out.to_string();
 }

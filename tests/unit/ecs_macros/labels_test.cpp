@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 std::string label_output(const std::string& trait, const std::string& name) {
   return "const _ : () = { extern crate alloc; impl " + trait + " for " + name +
@@ -40,23 +40,23 @@ TEST(DeriveLabels, NameTheTraitUnderTheEnginePath) {
        "struct MyLabel(u8);", "::zorv::ecs::schedule::ScheduleLabel", "MyLabel"},
   };
   for (const Case& c : cases) {
-    component_test::use_manifest(c.manifest);
+    derive_test::use_manifest(c.manifest);
     EXPECT_TRUE(same_as(c.derive(lex_ok(c.source)), label_output(c.trait, c.name))) << c.source;
   }
 }
 
 TEST(DeriveLabels, UnionIsRefusedAfterTheManifest) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(zorv_ecs_macros::derive_schedule_label(lex_ok("union U { a: u8 }")),
                       "::core::compile_error!(\"Cannot derive ScheduleLabel for unions.\");"));
   EXPECT_TRUE(same_as(zorv_ecs_macros::derive_system_set(lex_ok("union U { a: u8 }")),
                       "::core::compile_error!(\"Cannot derive SystemSet for unions.\");"));
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   EXPECT_THROW(zorv_ecs_macros::derive_system_set(lex_ok("union U { a: u8 }")), zorv_syntax::Stop);
 }
 
 TEST(DeriveLabels, ParseErrorBeforeTheManifest) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   for (auto derive : {zorv_ecs_macros::derive_schedule_label, zorv_ecs_macros::derive_system_set}) {
     EXPECT_TRUE(same_as(derive(lex_ok("struct")),
                         "::core::compile_error! { \"unexpected end of input, expected "

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 std::string mapping_impl(const std::string& header, const std::string& body) {
   return header +
@@ -17,7 +17,7 @@ std::string mapping_impl(const std::string& header, const std::string& body) {
 }
 
 TEST(DeriveMapEntities, Outputs) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"struct S { #[entities] a: Entity, b: u32, #[entities] c: Vec<Entity> }",
        mapping_impl("impl zorv_ecs::entity::MapEntities for S",

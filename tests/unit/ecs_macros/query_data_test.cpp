@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macros/query_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/query_data_attributes.h"
 #include "zorv_ecs_macros/src/query_data_model.h"
 
 namespace {
 
-using query_test::contains;
-using query_test::first_compile_error;
-using query_test::lex_ok;
-using query_test::same_as;
+using derive_test::contains;
+using derive_test::first_compile_error;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macros::query_data::derive_query_data_impl;
 using zorv_ecs_macros::query_data::parse_query_data_attributes;
 using zorv_syntax::TokenStream;
@@ -22,7 +22,7 @@ using zorv_syntax::TokenTree;
 
 class QueryDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { query_test::use_zorv_ecs_manifest(); }
+  void SetUp() override { derive_test::use_zorv_ecs_manifest(); }
 };
 
 zorv_syntax::DeriveInput parse(std::string_view source) {

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/ecs_macros/query_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 
 namespace {
 
-using query_test::contains;
-using query_test::first_compile_error;
-using query_test::lex_ok;
-using query_test::same_ignoring_spacing;
+using derive_test::contains;
+using derive_test::first_compile_error;
+using derive_test::lex_ok;
+using derive_test::same_ignoring_spacing;
 using zorv_ecs_macros::query_filter::derive_query_filter_impl;
 using zorv_syntax::TokenStream;
 
 class QueryFilterTest : public ::testing::Test {
  protected:
-  void SetUp() override { query_test::use_zorv_ecs_manifest(); }
+  void SetUp() override { derive_test::use_zorv_ecs_manifest(); }
 };
 
 TEST_F(QueryFilterTest, TupleStructGetsStateWorldQueryFilterAndChecks) {

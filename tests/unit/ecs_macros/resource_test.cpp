@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 const std::string kSendSync = "Self: ::core::marker::Send + ::core::marker::Sync + 'static";
 
@@ -45,7 +45,7 @@ std::string is_resource(const std::string& name) {
 }
 
 TEST(DeriveResource, UnitStruct) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_resource(lex_ok("struct MyResource;")),
       component_impl("impl zorv_ecs::component::Component for MyResource where " + kSendSync,
@@ -54,7 +54,7 @@ TEST(DeriveResource, UnitStruct) {
 }
 
 TEST(DeriveResource, GenericResourceNamesItsTypeArguments) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_resource(lex_ok("#[component(immutable)] struct R<T: Send>(T);")),
       component_impl("impl<T: Send> zorv_ecs::component::Component for R<T> where " + kSendSync,
@@ -63,7 +63,7 @@ TEST(DeriveResource, GenericResourceNamesItsTypeArguments) {
 }
 
 TEST(DeriveResource, RequiredComponentsComeBeforeIsResource) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::string out =
       zorv_ecs_macros::derive_resource(lex_ok("#[require(A)] struct S;")).to_string();
   const size_t docs = out.find("**Required Components**: [`A`]. ");
@@ -77,7 +77,7 @@ TEST(DeriveResource, RequiredComponentsComeBeforeIsResource) {
 }
 
 TEST(DeriveResource, Refusals) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"#[component(storage = \"Table\")] struct S;",
        "::core::compile_error! { \"Unsupported attribute\" }"},
@@ -95,7 +95,7 @@ TEST(DeriveResource, Refusals) {
 
 // The engine path comes first: a manifest failure wins over a bad attribute.
 TEST(DeriveResource, ManifestBeforeAttributes) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   EXPECT_THROW(zorv_ecs_macros::derive_resource(lex_ok("#[component(oops)] struct S;")),
                zorv_syntax::Stop);
   const auto out = zorv_ecs_macros::derive_resource(lex_ok("struct"));

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 
 namespace {
 
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::lex_ok;
+using derive_test::same_as;
 
 std::string settings_impl(const std::string& header, const std::string& group,
                           const std::string& key, const std::string& file) {
@@ -27,7 +27,7 @@ std::string some(const std::string& text) {
 }
 
 TEST(DeriveSettingsGroup, NamesByShapeAndAttribute) {
-  component_test::use_manifest("[dependencies]\nzorv-settings = \"*\"\n");
+  derive_test::use_manifest("[dependencies]\nzorv-settings = \"*\"\n");
   const std::string header = "impl zorv_settings::SettingsGroup for ";
   struct Case {
     std::string source;
@@ -69,7 +69,7 @@ TEST(DeriveSettingsGroup, NamesByShapeAndAttribute) {
 }
 
 TEST(DeriveSettingsGroup, GenericTypeNamesItsArguments) {
-  component_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
+  derive_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_settings_group(
           lex_ok("struct S<'a, T: Clone = u8, const N: usize = 1>(&'a [T; N]) where T: Eq;")),
@@ -79,7 +79,7 @@ TEST(DeriveSettingsGroup, GenericTypeNamesItsArguments) {
 }
 
 TEST(DeriveSettingsGroup, Errors) {
-  component_test::use_manifest("[dependencies]\nzorv-settings = \"*\"\n");
+  derive_test::use_manifest("[dependencies]\nzorv-settings = \"*\"\n");
   struct Case {
     std::string source;
     std::string message;
@@ -122,14 +122,14 @@ TEST(DeriveSettingsGroup, Errors) {
       EXPECT_TRUE(span.is_call_site()) << c.source;
       EXPECT_TRUE(attributes.ok()) << c.source;
     } else {
-      EXPECT_EQ(span.column, component_test::column_of(c.source, c.at, c.occurrence)) << c.source;
+      EXPECT_EQ(span.column, derive_test::column_of(c.source, c.at, c.occurrence)) << c.source;
       EXPECT_FALSE(attributes.ok()) << c.source;
     }
   }
 }
 
 TEST(DeriveSettingsGroup, ManifestBeforeAttributes) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   EXPECT_THROW(zorv_ecs_macros::derive_settings_group(lex_ok("#[settings_group(x)] struct S;")),
                zorv_syntax::Stop);
   EXPECT_TRUE(

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/system_param_analysis.h"
 #include "zorv_syntax/src/quote.h"
@@ -13,45 +13,24 @@
 namespace {
 
 namespace sp = zorv_ecs_macros::system_param;
-using component_test::column_of;
-using component_test::derive_input;
-using component_test::error_at;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::column_of;
+using derive_test::derive_input;
+using derive_test::error_at;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_syntax::TokenStream;
 
 TokenStream each_with_comma(const auto& list) {
   return zorv_syntax::quote("#(#list,)*", {{"list", list}});
 }
 
-// Whether `expected` occurs as consecutive tokens of `stream` or of a group
-// nested in it.
-bool contains_tokens(const TokenStream& stream, const TokenStream& expected) {
-  for (size_t start = 0; start + expected.size() <= stream.size(); ++start) {
-    TokenStream window(std::vector<zorv_syntax::TokenTree>(
-        stream.begin() + static_cast<std::ptrdiff_t>(start),
-        stream.begin() + static_cast<std::ptrdiff_t>(start + expected.size())));
-    if (component_test::same_ignoring_spacing(window, expected)) return true;
-  }
-  for (const auto& tree : stream) {
-    if (tree.is_group() && contains_tokens(tree.group().stream(), expected)) return true;
-  }
-  return false;
-}
-
-::testing::AssertionResult has(const TokenStream& out, std::string_view expected) {
-  if (contains_tokens(out, lex_ok(expected))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "\n  output:  " << out.to_string() << "\n  lacks:   " << expected;
-}
-
 TokenStream derive(std::string_view source) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   return zorv_ecs_macros::derive_system_param(lex_ok(source));
 }
 
 zorv_syntax::Error derive_error(std::string_view source) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const TokenStream tokens = lex_ok(source);
   auto out = zorv_ecs_macros::derive_system_param_impl(tokens, derive_input(source));
   EXPECT_FALSE(out.ok()) << source;
@@ -172,7 +151,7 @@ TEST(SystemParamAnalysis, ValidationMessagesAreRawTokens) {
 }
 
 TEST(SystemParamAnalysis, ReadOnlyWhereClause) {
-  const auto path = component_test::engine();
+  const auto path = derive_test::engine();
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"struct Foo;", ""},
       {"struct Foo { a: A, b: B<T> }",
@@ -260,7 +239,7 @@ TEST(SystemParamErrors, AcceptedShapes) {
            "#[system_param(builder, builder,)] struct Foo;",
            "#[system_param()] #[system_parameter(x)] #[a::system_param(x)] struct Foo;",
        }) {
-    component_test::use_zorv_ecs_manifest();
+    derive_test::use_zorv_ecs_manifest();
     const TokenStream tokens = lex_ok(source);
     EXPECT_TRUE(zorv_ecs_macros::derive_system_param_impl(tokens, derive_input(source)).ok())
         << source;
@@ -268,7 +247,7 @@ TEST(SystemParamErrors, AcceptedShapes) {
 }
 
 TEST(SystemParamErrors, ManifestIsReadAfterTheShapeCheck) {
-  component_test::use_no_manifest();
+  derive_test::use_no_manifest();
   const std::string source = "enum Foo { A }";
   auto out = zorv_ecs_macros::derive_system_param_impl(lex_ok(source), derive_input(source));
   EXPECT_FALSE(out.ok());
@@ -279,8 +258,8 @@ TEST(SystemParamErrors, ManifestIsReadAfterTheShapeCheck) {
 
 TEST(SystemParamErrors, ParseErrorIsTheWholeOutput) {
   const auto out = derive("struct");
-  EXPECT_TRUE(has(out, "::core::compile_error!"));
-  EXPECT_FALSE(has(out, "impl"));
+  EXPECT_TRUE(derive_test::contains(out, "::core::compile_error!"));
+  EXPECT_FALSE(derive_test::contains(out, "impl"));
 }
 
 const char* const kTwoFieldsOutput = R"(const _: () = {
@@ -369,7 +348,7 @@ TEST(SystemParamOutput, HeadersOfGenericsAndShapes) {
   };
   for (const auto& c : cases) {
     const auto out = derive(c.source);
-    for (const char* piece : c.pieces) EXPECT_TRUE(has(out, piece)) << c.source;
+    for (const char* piece : c.pieces) EXPECT_TRUE(derive_test::contains(out, piece)) << c.source;
   }
 }
 
@@ -386,39 +365,41 @@ TEST(SystemParamOutput, SeventeenFieldsGroupTheStateOnly) {
   for (int i = 0; i < 17; ++i) {
     built += "f" + std::to_string(i) + ": fieldf" + std::to_string(i) + ", ";
   }
-  EXPECT_TRUE(has(out, "= (" + types + "),);"));
-  EXPECT_TRUE(has(out, "let (" + pats + "),) = &mut state.state;"));
-  EXPECT_TRUE(has(out,
-                  "<T0 as zorv_ecs::system::SystemParam>::get_param(fieldf0, system_meta, world, "
-                  "change_tick)"));
-  EXPECT_TRUE(has(out, "::core::result::Result::Ok(" + built + "})"));
+  EXPECT_TRUE(derive_test::contains(out, "= (" + types + "),);"));
+  EXPECT_TRUE(derive_test::contains(out, "let (" + pats + "),) = &mut state.state;"));
+  EXPECT_TRUE(derive_test::contains(
+      out,
+      "<T0 as zorv_ecs::system::SystemParam>::get_param(fieldf0, system_meta, world, "
+      "change_tick)"));
+  EXPECT_TRUE(derive_test::contains(out, "::core::result::Result::Ok(" + built + "})"));
 }
 
 TEST(SystemParamOutput, NamesAvoidTheItemsIdentifiers) {
   const auto out = derive(
       "#[doc(alias = __StructFieldsAlias)] struct Foo<T: Bound<FetchState>> "
       "{ a: A<FetchStateX> }");
-  EXPECT_TRUE(has(out, "type __StructFieldsAliasX<'w, 's, T> ="));
-  EXPECT_TRUE(has(out, "struct FetchStateXX<T: Bound<FetchState>,>"));
-  EXPECT_TRUE(has(out, "type State = FetchStateXX<T>;"));
+  EXPECT_TRUE(derive_test::contains(out, "type __StructFieldsAliasX<'w, 's, T> ="));
+  EXPECT_TRUE(derive_test::contains(out, "struct FetchStateXX<T: Bound<FetchState>,>"));
+  EXPECT_TRUE(derive_test::contains(out, "type State = FetchStateXX<T>;"));
 }
 
 TEST(SystemParamOutput, Builder) {
   const auto out = derive("#[system_param(builder)] struct Foo<'w, 's> { foo: A<'w> }");
-  EXPECT_TRUE(
-      has(out,
-          "unsafe impl<'w, 's, #[allow(non_camel_case_types, reason = \"generated from snake-case "
-          "field name\")] Bfoo: zorv_ecs::system::SystemParamBuilder<A<'w>>,> "
-          "zorv_ecs::system::SystemParamBuilder<Foo<'w, 's, >> for FooBuilder<Bfoo,> { "
-          "fn build(self, world: &mut zorv_ecs::world::World) -> <Foo<'w, 's, > as "
-          "zorv_ecs::system::SystemParam>::State { let FooBuilder { foo: fieldfoo, } = self; "
-          "FetchState { state: zorv_ecs::system::SystemParamBuilder::build((fieldfoo,), world) } } "
-          "}"));
-  EXPECT_TRUE(has(out,
-                  "; #[doc = \"A [`SystemParamBuilder`] for a [`Foo`].\"] struct FooBuilder<"
-                  "#[allow(non_camel_case_types, reason = \"generated from snake-case field "
-                  "name\")] Bfoo,> { foo: Bfoo, }"));
-  EXPECT_FALSE(has(derive("struct Foo;"), "FooBuilder"));
+  EXPECT_TRUE(derive_test::contains(
+      out,
+      "unsafe impl<'w, 's, #[allow(non_camel_case_types, reason = \"generated from snake-case "
+      "field name\")] Bfoo: zorv_ecs::system::SystemParamBuilder<A<'w>>,> "
+      "zorv_ecs::system::SystemParamBuilder<Foo<'w, 's, >> for FooBuilder<Bfoo,> { "
+      "fn build(self, world: &mut zorv_ecs::world::World) -> <Foo<'w, 's, > as "
+      "zorv_ecs::system::SystemParam>::State { let FooBuilder { foo: fieldfoo, } = self; "
+      "FetchState { state: zorv_ecs::system::SystemParamBuilder::build((fieldfoo,), world) } } "
+      "}"));
+  EXPECT_TRUE(derive_test::contains(
+      out,
+      "; #[doc = \"A [`SystemParamBuilder`] for a [`Foo`].\"] struct FooBuilder<"
+      "#[allow(non_camel_case_types, reason = \"generated from snake-case field "
+      "name\")] Bfoo,> { foo: Bfoo, }"));
+  EXPECT_FALSE(derive_test::contains(derive("struct Foo;"), "FooBuilder"));
 }
 
 TEST(SystemParamOutput, BuilderShapes) {
@@ -449,7 +430,7 @@ TEST(SystemParamOutput, BuilderShapes) {
   };
   for (const auto& c : cases) {
     const auto out = derive(c.source);
-    for (const char* piece : c.pieces) EXPECT_TRUE(has(out, piece)) << c.source;
+    for (const char* piece : c.pieces) EXPECT_TRUE(derive_test::contains(out, piece)) << c.source;
   }
 }
 

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
-#include "tests/unit/ecs_macros/query_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 
 namespace {
 
-using component_test::derive_input;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::derive_input;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macros::template_::struct_impl;
 using zorv_syntax::TokenStream;
 
@@ -52,7 +51,7 @@ TEST(StructImpl, NamedStructFields) {
   const auto input = derive_input(
       "struct S { pub id: u32, #[template(built_in)] pub(crate) target: Entity, "
       "#[doc = \"x\"] #[template(my::Tpl<u32>)] r#type: T }");
-  auto lists = struct_impl(fields_of(input), component_test::engine(), false);
+  auto lists = struct_impl(fields_of(input), derive_test::engine(), false);
   ASSERT_TRUE(lists.ok());
   EXPECT_TRUE(list_is(lists->field_decls,
                       {"pub id: <u32 as zorv_ecs::template::FromTemplate>::Template",
@@ -71,7 +70,7 @@ TEST(StructImpl, NamedStructFields) {
 
 TEST(StructImpl, NamedVariantFieldsUseTheirBindings) {
   const auto input = derive_input("enum E { V { a: u8 } }");
-  auto lists = struct_impl(fields_of(input), component_test::engine(), true);
+  auto lists = struct_impl(fields_of(input), derive_test::engine(), true);
   ASSERT_TRUE(lists.ok());
   EXPECT_TRUE(
       list_is(lists->field_decls, {"a: <u8 as zorv_ecs::template::FromTemplate>::Template"}));
@@ -82,8 +81,8 @@ TEST(StructImpl, NamedVariantFieldsUseTheirBindings) {
 
 TEST(StructImpl, TupleFieldsByPositionOrBinding) {
   const auto input = derive_input("struct S(u8, pub(super) u16, pub u32);");
-  auto in_struct = struct_impl(fields_of(input), component_test::engine(), false);
-  auto in_variant = struct_impl(fields_of(input), component_test::engine(), true);
+  auto in_struct = struct_impl(fields_of(input), derive_test::engine(), false);
+  auto in_variant = struct_impl(fields_of(input), derive_test::engine(), true);
   ASSERT_TRUE(in_struct.ok());
   ASSERT_TRUE(in_variant.ok());
   EXPECT_TRUE(
@@ -109,7 +108,7 @@ TEST(StructImpl, TupleFieldsByPositionOrBinding) {
 
 TEST(StructImpl, NoFieldsGiveEmptyLists) {
   for (const char* source : {"struct S;", "struct S {}", "struct S();"}) {
-    auto lists = struct_impl(fields_of(derive_input(source)), component_test::engine(), false);
+    auto lists = struct_impl(fields_of(derive_input(source)), derive_test::engine(), false);
     ASSERT_TRUE(lists.ok()) << source;
     EXPECT_TRUE(lists->field_decls.empty() && lists->build_exprs.empty() &&
                 lists->default_exprs.empty() && lists->clone_exprs.empty())
@@ -126,7 +125,7 @@ TEST(StructImpl, TheLastTemplateAttributeWins) {
       {"struct S(#[template(a::b::C<'a, T, 3>)] u8);", "a::b::C<'a, T, 3>"},
   };
   for (const auto& [source, decl] : cases) {
-    auto lists = struct_impl(fields_of(derive_input(source)), component_test::engine(), false);
+    auto lists = struct_impl(fields_of(derive_input(source)), derive_test::engine(), false);
     ASSERT_TRUE(lists.ok()) << source;
     EXPECT_TRUE(list_is(lists->field_decls, {decl})) << source;
   }
@@ -164,22 +163,22 @@ TEST(StructImpl, TemplateAttributeErrors) {
       {"struct S(u8, #[template(::A)] u8, #[template()] u8);", "expected identifier", "::"},
   };
   for (const auto& c : cases) {
-    auto lists = struct_impl(fields_of(derive_input(c.source)), component_test::engine(), false);
+    auto lists = struct_impl(fields_of(derive_input(c.source)), derive_test::engine(), false);
     ASSERT_FALSE(lists.ok()) << c.source;
-    EXPECT_TRUE(component_test::error_at(lists.error(), c.message,
-                                         component_test::column_of(c.source, c.at, c.occurrence)))
+    EXPECT_TRUE(derive_test::error_at(lists.error(), c.message,
+                                      derive_test::column_of(c.source, c.at, c.occurrence)))
         << c.source;
   }
 }
 
 TEST(StructImpl, BadPathIsReportedOverTheWholeAttribute) {
   const std::string source = "struct S(#[template(Foo::)] u8);";
-  auto lists = struct_impl(fields_of(derive_input(source)), component_test::engine(), false);
+  auto lists = struct_impl(fields_of(derive_input(source)), derive_test::engine(), false);
   ASSERT_FALSE(lists.ok());
   const auto& message = lists.error().messages()[0];
-  EXPECT_EQ(message.start.column, component_test::column_of(source, "#"));
+  EXPECT_EQ(message.start.column, derive_test::column_of(source, "#"));
   // The brackets' group span, which the compiler shows up to the `]`.
-  EXPECT_EQ(message.end.column, component_test::column_of(source, "["));
+  EXPECT_EQ(message.end.column, derive_test::column_of(source, "["));
 }
 
 const std::string kUnpin = "for<'a> [()]: zorv_ecs::template::SpecializeFromTemplate";
@@ -193,7 +192,7 @@ struct OutputCase {
 };
 
 TEST(DeriveFromTemplate, StructShapes) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<OutputCase> cases = {
       {"struct Foo;",
        "impl zorv_ecs::template::FromTemplate for Foo { type Template = FooTemplate; } "
@@ -256,7 +255,7 @@ TEST(DeriveFromTemplate, StructShapes) {
 }
 
 TEST(DeriveFromTemplate, GenericEnum) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   EXPECT_TRUE(same_as(
       zorv_ecs_macros::derive_from_template(
           lex_ok("enum Foo<T: Bar> { #[default] A, B(T), #[doc = \"c\"] C { x: u8 } = 3 }")),
@@ -285,7 +284,7 @@ TEST(DeriveFromTemplate, GenericEnum) {
 }
 
 TEST(DeriveFromTemplate, DefaultVariantOfEveryShape) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<OutputCase> cases = {
       {"enum E { A, #[default(x)] B(u8, u16) }",
        "Self::B(::core::default::Default::default(), ::core::default::Default::default(),)"},
@@ -302,7 +301,7 @@ TEST(DeriveFromTemplate, DefaultVariantOfEveryShape) {
 }
 
 TEST(DeriveFromTemplate, RawNameGivesRawTemplateName) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::string out =
       zorv_ecs_macros::derive_from_template(lex_ok("struct r#Foo;")).to_string();
   EXPECT_NE(out.find("type Template = r#FooTemplate ;"), std::string::npos) << out;
@@ -310,7 +309,7 @@ TEST(DeriveFromTemplate, RawNameGivesRawTemplateName) {
 }
 
 TEST(DeriveFromTemplate, FieldErrorsAreTheWholeOutput) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<ErrorCase> cases = {
       {"struct S { a: u8, #[template()] b: u8 }", "unexpected end of input, expected identifier",
        ")"},
@@ -323,15 +322,15 @@ TEST(DeriveFromTemplate, FieldErrorsAreTheWholeOutput) {
   };
   for (const auto& c : cases) {
     const TokenStream out = zorv_ecs_macros::derive_from_template(lex_ok(c.source));
-    const auto error = query_test::first_compile_error(out);
+    const auto error = derive_test::first_compile_error(out);
     EXPECT_EQ(error.message, c.message) << c.source;
-    EXPECT_EQ(error.column, component_test::column_of(c.source, c.at, c.occurrence)) << c.source;
+    EXPECT_EQ(error.column, derive_test::column_of(c.source, c.at, c.occurrence)) << c.source;
     EXPECT_EQ(out.to_string().find("impl"), std::string::npos) << out.to_string();
   }
 }
 
 TEST(DeriveFromTemplate, Stops) {
-  component_test::use_zorv_ecs_manifest();
+  derive_test::use_zorv_ecs_manifest();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"enum E { #[default] A, B, #[default] C, D(#[template(x y)] u8) }",
        "Cannot have multiple default variants"},
@@ -354,8 +353,8 @@ TEST(DeriveFromTemplate, Stops) {
 }
 
 TEST(DeriveFromTemplate, ParseFailureComesBeforeTheManifestAndTheManifestBeforeTheUnion) {
-  component_test::use_no_manifest();
-  const auto error = query_test::first_compile_error(
+  derive_test::use_no_manifest();
+  const auto error = derive_test::first_compile_error(
       zorv_ecs_macros::derive_from_template(lex_ok("union U { a }")));
   EXPECT_FALSE(error.message.empty());
   try {
@@ -369,7 +368,7 @@ TEST(DeriveFromTemplate, ParseFailureComesBeforeTheManifestAndTheManifestBeforeT
 }
 
 TEST(DeriveFromTemplate, UmbrellaPath) {
-  component_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
+  derive_test::use_manifest("[dependencies]\nzorv = \"*\"\n");
   const std::string out = zorv_ecs_macros::derive_from_template(lex_ok("struct Foo;")).to_string();
   EXPECT_NE(out.find("impl :: zorv :: ecs :: template :: FromTemplate for Foo"), std::string::npos)
       << out;

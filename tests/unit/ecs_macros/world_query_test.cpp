@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "tests/unit/ecs_macros/query_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macros/src/query_data_model.h"
 
 namespace {
 
-using query_test::contains;
-using query_test::lex_ok;
-using query_test::same_as;
+using derive_test::contains;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_ecs_macros::query_data::query_data_fields;
 using zorv_ecs_macros::query_data::query_data_generics;
 using zorv_ecs_macros::query_data::QueryDataFields;

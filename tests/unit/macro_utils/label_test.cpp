@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/ecs_macro_logic/component_test_support.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_macro_utils::label {
 namespace {
 
-using component_test::derive_input;
-using component_test::lex_ok;
-using component_test::same_as;
+using derive_test::derive_input;
+using derive_test::lex_ok;
+using derive_test::same_as;
 using zorv_syntax::TokenStream;
 
 const std::string kBounds =

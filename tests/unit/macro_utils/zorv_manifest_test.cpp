@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_macro_utils/src/zorv_manifest_io.h"
 #include "zorv_macro_utils/src/zorv_manifest_nesting.h"
 #include "zorv_syntax/src/lexer.h"
@@ -20,40 +21,9 @@ namespace zorv_macro_utils::zorv_manifest {
 namespace {
 
 namespace fs = std::filesystem;
+using derive_test::Package;
 using zorv_syntax::Path;
 using zorv_syntax::TokenStream;
-
-// A package directory of its own per test, so that cache entries of other
-// tests never serve it; CARGO_MANIFEST_DIR names it.
-class Package {
- public:
-  Package() {
-    std::string pattern = (fs::temp_directory_path() / "zorv_manifest_XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    setenv("CARGO_MANIFEST_DIR", dir_.c_str(), 1);
-  }
-  ~Package() {
-    std::error_code ignored;
-    fs::permissions(manifest(), fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  const fs::path& dir() const { return dir_; }
-  fs::path manifest() const { return dir_ / "Cargo.toml"; }
-
-  void write(const std::string& text) const {
-    std::ofstream(manifest(), std::ios::binary | std::ios::trunc) << text;
-  }
-  // Rewrites the manifest, keeping or setting its modification time.
-  void write_at(const std::string& text, fs::file_time_type time) const {
-    write(text);
-    fs::last_write_time(manifest(), time);
-  }
-  fs::file_time_type time() const { return fs::last_write_time(manifest()); }
-
- private:
-  fs::path dir_;
-};
 
 std::string tokens_of(const Path& path) { return zorv_syntax::to_token_stream(path).to_string(); }
 std::string tokens_of(std::string_view source) { return zorv_syntax::lex(source)->to_string(); }

@@ -3,24 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/syntax/tokens_text.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 namespace {
 
-using tokens_text::lexed;
-using tokens_text::text_of;
-using tokens_text::words;
-
-DeriveInput input_of(std::string_view source) {
-  auto input = parse_derive_input(lexed(source));
-  if (!input.ok()) {
-    ADD_FAILURE() << source << ": " << input.error().messages()[0].text;
-    return parse_derive_input(lexed("struct Failed;")).value();
-  }
-  return input.value();
-}
+using derive_test::derive_input;
+using derive_test::lex_ok;
+using derive_test::same_as;
+using derive_test::text_of;
 
 TEST(ParseDeriveInput, PrintsBackAsWritten) {
   const std::vector<const char*> cases = {
@@ -44,7 +36,7 @@ TEST(ParseDeriveInput, PrintsBackAsWritten) {
       "#[a::b] #[c(d, e = 1)] #[f[g]] #[h{i}] #[j = 1 + 2] struct A;",
   };
   for (const char* source : cases) {
-    EXPECT_EQ(to_token_stream(input_of(source)).to_string(), text_of(source)) << source;
+    EXPECT_EQ(to_token_stream(derive_input(source)).to_string(), text_of(source)) << source;
   }
 }
 
@@ -61,15 +53,15 @@ TEST(ParseDeriveInput, PrintsChangesToTheWhereClause) {
       {"union U<T> { a: T }", "union U<T> where T: C { a: T }"},
   };
   for (const Case& c : cases) {
-    DeriveInput input = input_of(c.source);
+    DeriveInput input = derive_input(c.source);
     input.generics.make_where_clause().push(
-        WherePredicate{WherePredicate::Kind::Type, lexed("T: C")});
-    EXPECT_EQ(words(to_token_stream(input)), words(c.printed)) << c.source;
+        WherePredicate{WherePredicate::Kind::Type, lex_ok("T: C")});
+    EXPECT_TRUE(same_as(to_token_stream(input), c.printed)) << c.source;
   }
 }
 
 TEST(ParseDeriveInput, Parts) {
-  DeriveInput input = input_of("#[a] pub struct S<T> { pub r#type: T, b: u8 }");
+  DeriveInput input = derive_input("#[a] pub struct S<T> { pub r#type: T, b: u8 }");
   EXPECT_EQ(input.attrs.size(), 1u);
   EXPECT_EQ(input.vis.kind, Visibility::Kind::Public);
   EXPECT_EQ(input.ident.text(), "S");
@@ -78,7 +70,7 @@ TEST(ParseDeriveInput, Parts) {
   const Fields& fields = input.data.as_struct()->fields;
   EXPECT_EQ(fields.kind, Fields::Kind::Named);
   EXPECT_EQ(fields.span().column,
-            lexed("#[a] pub struct S<T> { pub r#type: T, b: u8 }")[8].span().column);
+            lex_ok("#[a] pub struct S<T> { pub r#type: T, b: u8 }")[8].span().column);
   std::vector<Member> members = fields.members();
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(members[0].text(), "r#type");
@@ -86,7 +78,7 @@ TEST(ParseDeriveInput, Parts) {
   EXPECT_EQ(members[0].span.column, 28u);
   EXPECT_EQ(to_token_stream(members[1]).to_string(), "b");
 
-  DeriveInput tuple = input_of("struct T(u8, pub u16);");
+  DeriveInput tuple = derive_input("struct T(u8, pub u16);");
   std::vector<Member> positions = tuple.data.as_struct()->fields.members();
   ASSERT_EQ(positions.size(), 2u);
   EXPECT_EQ(positions[1].text(), "1");
@@ -97,18 +89,18 @@ TEST(ParseDeriveInput, Parts) {
   EXPECT_EQ(literal[0].literal().repr(), "1");
   EXPECT_EQ(tuple.data.as_struct()->fields.fields[1].vis.kind, Visibility::Kind::Public);
 
-  DeriveInput unit = input_of("struct U;");
+  DeriveInput unit = derive_input("struct U;");
   EXPECT_EQ(unit.data.as_struct()->fields.kind, Fields::Kind::Unit);
   EXPECT_TRUE(unit.data.as_struct()->fields.span().is_call_site());
 
-  DeriveInput enumeration = input_of("enum E { A = 1, B { x: u8 }, C(u8) }");
+  DeriveInput enumeration = derive_input("enum E { A = 1, B { x: u8 }, C(u8) }");
   const DataEnum* data = enumeration.data.as_enum();
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->variants.size(), 3u);
   EXPECT_EQ(data->variants[0].discriminant->tokens.to_string(), "1");
   EXPECT_EQ(data->variants[1].fields.kind, Fields::Kind::Named);
   EXPECT_EQ(data->variants[2].fields.kind, Fields::Kind::Unnamed);
-  EXPECT_EQ(input_of("union U { a: u8 }").data.as_union()->union_token.text(), "union");
+  EXPECT_EQ(derive_input("union U { a: u8 }").data.as_union()->union_token.text(), "union");
 }
 
 TEST(ParseVisibility, Forms) {
@@ -133,7 +125,7 @@ TEST(ParseVisibility, Forms) {
       {"pub(in)", K::Public, "pub", "(in)"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lexed(c.source);
+    TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     auto vis = parse_visibility(input);
     ASSERT_TRUE(vis.ok()) << c.source;
@@ -161,20 +153,20 @@ TEST(ParseMeta, Forms) {
       {"doc = \"text\"", K::NameValue, "doc"},
   };
   for (const Case& c : cases) {
-    auto meta = parse_all(lexed(c.source), parse_meta);
+    auto meta = parse_all(lex_ok(c.source), parse_meta);
     ASSERT_TRUE(meta.ok()) << c.source;
     EXPECT_EQ(meta->kind, c.kind) << c.source;
     EXPECT_EQ(to_token_stream(meta->path).to_string(), text_of(c.path)) << c.source;
     EXPECT_EQ(to_token_stream(*meta).to_string(), text_of(c.source)) << c.source;
   }
-  auto value = parse_all(lexed("a = 1 + 2"), parse_meta);
+  auto value = parse_all(lex_ok("a = 1 + 2"), parse_meta);
   EXPECT_EQ(value->value->kind, Expr::Kind::Binary);
-  auto list = parse_all(lexed("a[x]"), parse_meta);
+  auto list = parse_all(lex_ok("a[x]"), parse_meta);
   EXPECT_EQ(list->list->delimiter(), Delimiter::Bracket);
 }
 
 TEST(ParseOuterAttributes, StopsAtInnerAttributesAndOtherTokens) {
-  TokenStream tokens = lexed("#[a] #[b(c)] #![d] x");
+  TokenStream tokens = lex_ok("#[a] #[b(c)] #![d] x");
   ParseStream input(tokens);
   auto attrs = parse_outer_attributes(input);
   ASSERT_TRUE(attrs.ok());
@@ -218,7 +210,7 @@ TEST(ParseDeriveInput, Errors) {
       {"#[] struct A;", "unexpected end of input, expected identifier", 3},
   };
   for (const Case& c : cases) {
-    auto input = parse_derive_input(lexed(c.source));
+    auto input = parse_derive_input(lex_ok(c.source));
     ASSERT_FALSE(input.ok()) << c.source;
     ASSERT_EQ(input.error().messages().size(), 1u) << c.source;
     EXPECT_EQ(input.error().messages()[0].text, c.message) << c.source;
@@ -230,7 +222,7 @@ TEST(ParseDeriveInput, DeepNestingIsRefused) {
   std::string source = "struct A(";
   for (int i = 0; i < 10000; ++i) source += "&";
   source += "u8);";
-  auto input = parse_derive_input(lexed(source));
+  auto input = parse_derive_input(lex_ok(source));
   ASSERT_FALSE(input.ok());
   EXPECT_EQ(input.error().messages()[0].text, kNestingMessage);
 }

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_syntax {
 namespace {
 
-TokenStream lexed(std::string_view source) {
-  auto tokens = lex(source);
-  EXPECT_TRUE(tokens.ok()) << source;
-  return tokens.ok() ? tokens.value() : TokenStream();
-}
+using derive_test::lex_ok;
 
 std::vector<std::string> texts(const Error& error) {
   std::vector<std::string> out;
@@ -23,7 +20,7 @@ std::vector<std::string> texts(const Error& error) {
 }
 
 TEST(Error, SpannedCoversFirstToLastToken) {
-  const TokenStream tokens = lexed("a +\n  b::c");
+  const TokenStream tokens = lex_ok("a +\n  b::c");
   const Error error = Error::spanned(tokens, "bad");
   ASSERT_EQ(error.messages().size(), 1u);
   const Error::Message& message = error.messages()[0];
@@ -33,7 +30,7 @@ TEST(Error, SpannedCoversFirstToLastToken) {
   EXPECT_EQ(message.end.line, 2u);
   EXPECT_EQ(message.end.column, 6u);
 
-  const TokenStream one = lexed("  x");
+  const TokenStream one = lex_ok("  x");
   const Error single = Error::spanned(one, "one");
   EXPECT_EQ(single.messages()[0].start, one[0].span());
   EXPECT_EQ(single.messages()[0].end, one[0].span());
@@ -53,12 +50,12 @@ TEST(Error, CombineKeepsOrder) {
 }
 
 TEST(Error, RendersCompileErrorAcrossTheRange) {
-  const TokenStream tokens = lexed("first middle last");
+  const TokenStream tokens = lex_ok("first middle last");
   const Span start = tokens[0].span();
   const Span end = tokens[2].span();
   const TokenStream out = Error(start, end, "a \"quoted\" \\ message").to_compile_error();
 
-  EXPECT_TRUE(same_tokens(out, lexed(R"(::core::compile_error! { "a \"quoted\" \\ message" })")))
+  EXPECT_TRUE(same_tokens(out, lex_ok(R"(::core::compile_error! { "a \"quoted\" \\ message" })")))
       << out.to_string();
   ASSERT_EQ(out.size(), 8u);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(out[i].span(), start) << i;
@@ -72,12 +69,12 @@ TEST(Error, RendersCompileErrorAcrossTheRange) {
 }
 
 TEST(Error, RendersEveryMessageInOrder) {
-  const TokenStream tokens = lexed("a b");
+  const TokenStream tokens = lex_ok("a b");
   Error error(tokens[0].span(), "first");
   error.combine(Error(tokens[1].span(), "second"));
   const TokenStream out = error.to_compile_error();
-  EXPECT_TRUE(same_tokens(out, lexed("::core::compile_error! { \"first\" } "
-                                     "::core::compile_error! { \"second\" }")))
+  EXPECT_TRUE(same_tokens(out, lex_ok("::core::compile_error! { \"first\" } "
+                                      "::core::compile_error! { \"second\" }")))
       << out.to_string();
   ASSERT_EQ(out.size(), 16u);
   EXPECT_EQ(out[0].span(), tokens[0].span());

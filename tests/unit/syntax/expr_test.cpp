@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 #include "zorv_syntax/src/syntax.h"
 
@@ -11,13 +12,8 @@ namespace {
 
 using Kind = Expr::Kind;
 
-TokenStream lexed(std::string_view source) {
-  auto tokens = lex(source);
-  EXPECT_TRUE(tokens.ok()) << source;
-  return tokens.ok() ? tokens.value() : TokenStream();
-}
-
-std::string text(std::string_view source) { return lexed(source).to_string(); }
+using derive_test::lex_ok;
+using derive_test::text_of;
 
 struct Parsed {
   Result<Expr> expr;
@@ -30,15 +26,27 @@ Parsed parse_prefix(const TokenStream& tokens) {
   return {std::move(expr), input.rest().to_string()};
 }
 
+// An expression of `kind` that covers `expr` and leaves `rest` unread.
+struct Extent {
+  const char* source;
+  Kind kind;
+  const char* expr;
+  const char* rest;
+};
+
+void expect_extents(const std::vector<Extent>& cases) {
+  for (const Extent& c : cases) {
+    Parsed parsed = parse_prefix(lex_ok(c.source));
+    ASSERT_TRUE(parsed.expr.ok()) << c.source << ": " << parsed.expr.error().messages()[0].text;
+    EXPECT_EQ(static_cast<int>(parsed.expr->kind), static_cast<int>(c.kind)) << c.source;
+    EXPECT_EQ(parsed.expr->tokens.to_string(), text_of(c.expr)) << c.source;
+    EXPECT_EQ(parsed.rest, text_of(c.rest)) << c.source;
+  }
+}
+
 // Where the expression ends, and what it is at the top.
 TEST(ParseExpr, ExtentAndKind) {
-  struct Case {
-    const char* source;
-    Kind kind;
-    const char* expr;
-    const char* rest;
-  };
-  const std::vector<Case> cases = {
+  expect_extents({
       // Attribute arguments: the expression ends before the next `,`.
       {"f::<A, B>(x), storage = \"x\"", Kind::Call, "f::<A, B>(x)", ", storage = \"x\""},
       {"make(1, 2, 3), H", Kind::Call, "make(1, 2, 3)", ", H"},
@@ -112,14 +120,7 @@ TEST(ParseExpr, ExtentAndKind) {
       {"&raw const x", Kind::Reference, "&raw const x", ""},
       {"&raw mut x", Kind::Reference, "&raw mut x", ""},
       {"&raw", Kind::Reference, "&raw", ""},
-  };
-  for (const Case& c : cases) {
-    Parsed parsed = parse_prefix(lexed(c.source));
-    ASSERT_TRUE(parsed.expr.ok()) << c.source << ": " << parsed.expr.error().messages()[0].text;
-    EXPECT_EQ(static_cast<int>(parsed.expr->kind), static_cast<int>(c.kind)) << c.source;
-    EXPECT_EQ(parsed.expr->tokens.to_string(), text(c.expr)) << c.source;
-    EXPECT_EQ(parsed.rest, text(c.rest)) << c.source;
-  }
+  });
 }
 
 // The top of the tree, where precedence and associativity decide it.
@@ -161,7 +162,7 @@ TEST(ParseExpr, OperatorsNestByPrecedence) {
       {"S { a: 1 }.a", Kind::Field},
   };
   for (const Case& c : cases) {
-    auto expr = parse_all(lexed(c.source), parse_expr);
+    auto expr = parse_all(lex_ok(c.source), parse_expr);
     ASSERT_TRUE(expr.ok()) << c.source << ": " << expr.error().messages()[0].text;
     EXPECT_EQ(static_cast<int>(expr->kind), static_cast<int>(c.kind)) << c.source;
   }
@@ -190,24 +191,18 @@ TEST(ParseExpr, Closures) {
       {"|a,| a", "|a,| a", ""},
   };
   for (const Case& c : cases) {
-    Parsed parsed = parse_prefix(lexed(c.source));
+    Parsed parsed = parse_prefix(lex_ok(c.source));
     ASSERT_TRUE(parsed.expr.ok()) << c.source << ": " << parsed.expr.error().messages()[0].text;
     EXPECT_EQ(static_cast<int>(parsed.expr->kind), static_cast<int>(Kind::Closure)) << c.source;
-    EXPECT_EQ(parsed.expr->tokens.to_string(), text(c.closure)) << c.source;
-    EXPECT_EQ(parsed.rest, text(c.rest)) << c.source;
+    EXPECT_EQ(parsed.expr->tokens.to_string(), text_of(c.closure)) << c.source;
+    EXPECT_EQ(parsed.rest, text_of(c.rest)) << c.source;
   }
 }
 
 // In the head of `if`, `while`, `match` and `for`, `Path {` opens the block;
 // inside any group a struct literal is allowed again.
 TEST(ParseExpr, StructLiteralsAndConditionBlocks) {
-  struct Case {
-    const char* source;
-    Kind kind;
-    const char* expr;
-    const char* rest;
-  };
-  const std::vector<Case> cases = {
+  expect_extents({
       {"S { a: 1, ..base }, x", Kind::Struct, "S { a: 1, ..base }", ", x"},
       {"S { a, b, }", Kind::Struct, "S { a, b, }", ""},
       {"S { 0: a, #[cfg(x)] b: 2 }", Kind::Struct, "S { 0: a, #[cfg(x)] b: 2 }", ""},
@@ -226,14 +221,7 @@ TEST(ParseExpr, StructLiteralsAndConditionBlocks) {
       {"if let S { a } = s {}", Kind::If, "if let S { a } = s {}", ""},
       {"if { true } {}", Kind::If, "if { true } {}", ""},
       {"if break {}", Kind::If, "if break {}", ""},
-  };
-  for (const Case& c : cases) {
-    Parsed parsed = parse_prefix(lexed(c.source));
-    ASSERT_TRUE(parsed.expr.ok()) << c.source << ": " << parsed.expr.error().messages()[0].text;
-    EXPECT_EQ(static_cast<int>(parsed.expr->kind), static_cast<int>(c.kind)) << c.source;
-    EXPECT_EQ(parsed.expr->tokens.to_string(), text(c.expr)) << c.source;
-    EXPECT_EQ(parsed.rest, text(c.rest)) << c.source;
-  }
+  });
 }
 
 TEST(ParseExpr, PathKeepsQualifiedSelfAndPath) {
@@ -250,17 +238,17 @@ TEST(ParseExpr, PathKeepsQualifiedSelfAndPath) {
       {"r#type", nullptr, "r#type"},
   };
   for (const Case& c : cases) {
-    auto expr = parse_all(lexed(c.source), parse_expr);
+    auto expr = parse_all(lex_ok(c.source), parse_expr);
     ASSERT_TRUE(expr.ok()) << c.source << ": " << expr.error().messages()[0].text;
     ASSERT_EQ(static_cast<int>(expr->kind), static_cast<int>(Kind::Path)) << c.source;
     EXPECT_EQ(expr->qself.has_value(), c.qself != nullptr) << c.source;
     if (c.qself) {
-      EXPECT_EQ(expr->qself->tokens.to_string(), text(c.qself)) << c.source;
+      EXPECT_EQ(expr->qself->tokens.to_string(), text_of(c.qself)) << c.source;
     }
     ASSERT_TRUE(expr->path.has_value()) << c.source;
-    EXPECT_EQ(to_token_stream(*expr->path).to_string(), text(c.path)) << c.source;
+    EXPECT_EQ(to_token_stream(*expr->path).to_string(), text_of(c.path)) << c.source;
   }
-  auto turbofish = parse_all(lexed("f::<A, B>"), parse_expr);
+  auto turbofish = parse_all(lex_ok("f::<A, B>"), parse_expr);
   ASSERT_TRUE(turbofish.ok());
   const PathArguments& arguments = turbofish->path->segments[0].arguments;
   EXPECT_EQ(arguments.kind, PathArguments::Kind::AngleBracketed);
@@ -325,7 +313,7 @@ TEST(ParseExpr, ErrorsAtTheFaultyToken) {
       {"<T as Tr> f", "expected `::`", 1, 11},
   };
   for (const Case& c : cases) {
-    Parsed parsed = parse_prefix(lexed(c.source));
+    Parsed parsed = parse_prefix(lex_ok(c.source));
     ASSERT_FALSE(parsed.expr.ok()) << c.source;
     const auto& messages = parsed.expr.error().messages();
     ASSERT_EQ(messages.size(), 1u) << c.source;
@@ -336,7 +324,7 @@ TEST(ParseExpr, ErrorsAtTheFaultyToken) {
 }
 
 TEST(ParseExpr, LabeledValueErrorSpansTheLoop) {
-  Parsed parsed = parse_prefix(lexed("break 'a: loop {}"));
+  Parsed parsed = parse_prefix(lex_ok("break 'a: loop {}"));
   ASSERT_FALSE(parsed.expr.ok());
   const auto& message = parsed.expr.error().messages()[0];
   EXPECT_EQ(message.end.column, 16u);
@@ -351,12 +339,12 @@ std::string repeated(std::string_view piece, size_t times) {
 TEST(ParseExpr, DeepNestingIsRefused) {
   for (std::string_view prefix : {"- ", "&", "!", "*", "|x| ", "return ", "..", "&mut "}) {
     std::string source = repeated(prefix, 10000) + "x";
-    Parsed parsed = parse_prefix(lexed(source));
+    Parsed parsed = parse_prefix(lex_ok(source));
     ASSERT_FALSE(parsed.expr.ok()) << prefix;
     EXPECT_EQ(parsed.expr.error().messages()[0].text, "nesting too deep") << prefix;
   }
   std::string moderate = repeated("-", 100) + "x";
-  EXPECT_TRUE(parse_all(lexed(moderate), parse_expr).ok());
+  EXPECT_TRUE(parse_all(lex_ok(moderate), parse_expr).ok());
 }
 
 TEST(ParseExpr, LongFlatChainsParse) {
@@ -373,7 +361,7 @@ TEST(ParseExpr, LongFlatChainsParse) {
       {repeated("if a {} else ", 100000) + "{}", Kind::If},
   };
   for (const Case& c : cases) {
-    auto expr = parse_all(lexed(c.source), parse_expr);
+    auto expr = parse_all(lex_ok(c.source), parse_expr);
     ASSERT_TRUE(expr.ok()) << c.source.substr(0, 20) << ": " << expr.error().messages()[0].text;
     EXPECT_EQ(static_cast<int>(expr->kind), static_cast<int>(c.kind)) << c.source.substr(0, 20);
   }

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/syntax/tokens_text.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 namespace {
 
-using tokens_text::lexed;
-using tokens_text::text_of;
-using tokens_text::words;
+using derive_test::lex_ok;
+using derive_test::same_as;
+using derive_test::text_of;
 
 // `<...>` followed by an optional where clause.
 Result<Generics> parse_generics_and_where(ParseStream& input) {
@@ -21,7 +21,7 @@ Result<Generics> parse_generics_and_where(ParseStream& input) {
 }
 
 Generics generics_of(std::string_view source) {
-  auto generics = parse_all(lexed(source), parse_generics_and_where);
+  auto generics = parse_all(lex_ok(source), parse_generics_and_where);
   EXPECT_TRUE(generics.ok()) << source << ": "
                              << (generics.ok() ? "" : generics.error().messages()[0].text);
   return generics.ok() ? generics.value() : Generics{};
@@ -56,9 +56,9 @@ TEST(SplitForImpl, Forms) {
   };
   for (const Case& c : cases) {
     SplitGenerics split = generics_of(c.source).split_for_impl();
-    EXPECT_EQ(words(split.impl_generics), words(c.impl_generics)) << c.source;
-    EXPECT_EQ(words(split.type_generics), words(c.type_generics)) << c.source;
-    EXPECT_EQ(words(split.where_clause), words(c.where_clause)) << c.source;
+    EXPECT_TRUE(same_as(split.impl_generics, c.impl_generics)) << c.source;
+    EXPECT_TRUE(same_as(split.type_generics, c.type_generics)) << c.source;
+    EXPECT_TRUE(same_as(split.where_clause, c.where_clause)) << c.source;
   }
 }
 
@@ -103,17 +103,17 @@ TEST(Generics, InsertParam) {
     generics.insert_param(0, lifetime("__w"));
     generics.insert_param(1, lifetime("__s"));
     SplitGenerics split = generics.split_for_impl();
-    EXPECT_EQ(words(split.impl_generics), words(c.impl_generics)) << c.source;
-    EXPECT_EQ(words(split.type_generics), words(c.type_generics)) << c.source;
+    EXPECT_TRUE(same_as(split.impl_generics, c.impl_generics)) << c.source;
+    EXPECT_TRUE(same_as(split.type_generics, c.type_generics)) << c.source;
   }
   Generics generics = generics_of("<T>");
   generics.insert_param(5, lifetime("a"));
-  EXPECT_EQ(words(to_token_stream(generics)), words("<T, 'a>"));
+  EXPECT_TRUE(same_as(to_token_stream(generics), "<T, 'a>"));
 }
 
 TEST(WhereClause, PushAddsCommasAsNeeded) {
   auto predicate = [](const char* text) {
-    return WherePredicate{WherePredicate::Kind::Type, lexed(text)};
+    return WherePredicate{WherePredicate::Kind::Type, lex_ok(text)};
   };
   struct Case {
     const char* source;
@@ -128,7 +128,7 @@ TEST(WhereClause, PushAddsCommasAsNeeded) {
   for (const Case& c : cases) {
     Generics generics = generics_of(c.source);
     generics.make_where_clause().push(predicate("Self: Send"));
-    EXPECT_EQ(words(generics.split_for_impl().where_clause), words(c.where_clause)) << c.source;
+    EXPECT_TRUE(same_as(generics.split_for_impl().where_clause, c.where_clause)) << c.source;
   }
   EXPECT_TRUE(to_token_stream(WhereClause::empty()).empty());
 }
@@ -150,7 +150,7 @@ TEST(ParseGenerics, Errors) {
       {"<T> where 'a T", "expected `:`", 14},
   };
   for (const Case& c : cases) {
-    auto generics = parse_all(lexed(c.source), parse_generics_and_where);
+    auto generics = parse_all(lex_ok(c.source), parse_generics_and_where);
     ASSERT_FALSE(generics.ok()) << c.source;
     EXPECT_EQ(generics.error().messages()[0].text, c.message) << c.source;
     EXPECT_EQ(generics.error().messages()[0].start.column, c.column) << c.source;

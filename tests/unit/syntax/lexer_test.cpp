@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zorv_syntax/src/lexer_xid.h"
 #include "zorv_syntax/src/parse.h"
 
 namespace zorv_syntax {
@@ -248,6 +249,18 @@ TEST(LexerTest, DocCommentValueIsTheCommentText) {
   ASSERT_EQ(tokens.size(), 2u);
   const TokenStream& attribute = tokens[1].group().stream();
   EXPECT_EQ(attribute[2].literal().str_value(), " a \"quoted\" \\ doc");
+}
+
+// Each length of encoding, at both of its ends, decodes back whole.
+TEST(LexerTest, Utf8EncodingRoundTrips) {
+  for (char32_t ch :
+       {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    std::string text;
+    lexer::encode_utf8(ch, text);
+    const lexer::Decoded decoded = lexer::decode_utf8(text, 0);
+    EXPECT_EQ(decoded.ch, ch) << std::hex << static_cast<uint32_t>(ch);
+    EXPECT_EQ(decoded.length, text.size()) << std::hex << static_cast<uint32_t>(ch);
+  }
 }
 
 }  // namespace

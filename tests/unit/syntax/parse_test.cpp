@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_syntax {
@@ -15,11 +16,7 @@ namespace kw {
 using relationship = CustomKeyword<"relationship">;
 }
 
-TokenStream lexed(std::string_view source) {
-  auto tokens = lex(source);
-  EXPECT_TRUE(tokens.ok()) << source;
-  return tokens.ok() ? tokens.value() : TokenStream();
-}
+using derive_test::lex_ok;
 
 void expect_error(const Error& error, const std::string& text, uint32_t line, uint32_t column) {
   ASSERT_EQ(error.messages().size(), 1u);
@@ -70,7 +67,7 @@ TEST(Lookahead, NamesWhatWasPeekedInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    const TokenStream tokens = lexed(c.source);
+    const TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     Lookahead lookahead(input);
     c.peeks(lookahead);
@@ -79,7 +76,7 @@ TEST(Lookahead, NamesWhatWasPeekedInOrder) {
 }
 
 TEST(Lookahead, EndOfInputAtTheClosingDelimiter) {
-  const TokenStream tokens = lexed("f(\n  x\n)");
+  const TokenStream tokens = lex_ok("f(\n  x\n)");
   ParseStream outer(tokens);
   outer.advance();
   ParseStream inner = outer.nested(outer.advance().group());
@@ -94,7 +91,7 @@ TEST(Lookahead, EndOfInputAtTheClosingDelimiter) {
 }
 
 TEST(Lookahead, MatchesWhatItPeeks) {
-  const TokenStream tokens = lexed("'a relationship");
+  const TokenStream tokens = lex_ok("'a relationship");
   ParseStream input(tokens);
   Lookahead lookahead(input);
   EXPECT_FALSE(lookahead.peek_ident());
@@ -147,7 +144,7 @@ TEST(ParseStream, SingleTokenParsersMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    const TokenStream tokens = lexed(c.source);
+    const TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     auto result = c.parse(input);
     ASSERT_FALSE(result.ok());
@@ -166,7 +163,7 @@ TEST(ParseStream, SingleTokenParsersMessages) {
 }
 
 TEST(ParseStream, IdentifierParsers) {
-  const TokenStream tokens = lexed("r#type crate x");
+  const TokenStream tokens = lex_ok("r#type crate x");
   ParseStream input(tokens);
   auto raw = input.parse_ident();
   ASSERT_TRUE(raw.ok());
@@ -192,11 +189,11 @@ TEST(CustomKeyword, PeekParseDisplay) {
                                          {"Relationship", false},
                                          {"\"relationship\"", false}}) {
     SCOPED_TRACE(c.source);
-    const TokenStream tokens = lexed(c.source);
+    const TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     EXPECT_EQ(kw::relationship::peek(input), c.matches);
   }
-  const TokenStream tokens = lexed("  relationship");
+  const TokenStream tokens = lex_ok("  relationship");
   ParseStream input(tokens);
   auto parsed = kw::relationship::parse(input);
   ASSERT_TRUE(parsed.ok());
@@ -205,7 +202,7 @@ TEST(CustomKeyword, PeekParseDisplay) {
 }
 
 TEST(ParseStream, ExpectEnd) {
-  const TokenStream tokens = lexed("a (b)");
+  const TokenStream tokens = lex_ok("a (b)");
   ParseStream input(tokens);
   input.advance();
   auto leftover = input.expect_end();
@@ -216,7 +213,7 @@ TEST(ParseStream, ExpectEnd) {
 }
 
 TEST(ParseStream, OperatorsNeedJointPunctuation) {
-  const TokenStream tokens = lexed(":: : : ->");
+  const TokenStream tokens = lex_ok(":: : : ->");
   ParseStream input(tokens);
   EXPECT_TRUE(input.peek_op("::"));
   EXPECT_FALSE(input.peek_op("::", 1));
@@ -225,7 +222,7 @@ TEST(ParseStream, OperatorsNeedJointPunctuation) {
 }
 
 TEST(ParseStream, NestingBudgetIsSharedWithNestedStreams) {
-  const TokenStream tokens = lexed("(x)");
+  const TokenStream tokens = lex_ok("(x)");
   ParseStream input(tokens);
   std::vector<DepthGuard> guards;
   for (size_t i = 0; i < kMaxNesting; ++i) {

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/syntax/tokens_text.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 namespace {
 
-using tokens_text::lexed;
-using tokens_text::text_of;
-using tokens_text::words;
+using derive_test::lex_ok;
+using derive_test::same_as;
+using derive_test::text_of;
 
 Path path_of(std::string_view source) {
-  auto path = parse_all(lexed(source), parse_path);
+  auto path = parse_all(lex_ok(source), parse_path);
   EXPECT_TRUE(path.ok()) << source;
   return path.ok() ? path.value() : Path{};
 }
@@ -42,7 +42,7 @@ TEST(ParsePath, EachFormEndsWhereItShould) {
       {parse_mod_style_path, "a(b)", "a", "(b)"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lexed(c.source);
+    TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     auto path = c.parse(input);
     ASSERT_TRUE(path.ok()) << c.source << ": " << path.error().messages()[0].text;
@@ -65,7 +65,7 @@ TEST(ParsePath, Errors) {
       {"3", "expected identifier", 1},
   };
   for (const Case& c : cases) {
-    auto path = parse_all(lexed(c.source), parse_path);
+    auto path = parse_all(lex_ok(c.source), parse_path);
     ASSERT_FALSE(path.ok()) << c.source;
     EXPECT_EQ(path.error().messages()[0].text, c.message) << c.source;
     EXPECT_EQ(path.error().messages()[0].start.column, c.column) << c.source;
@@ -138,7 +138,7 @@ TEST(Path, PushSegment) {
   Path path = *Path::from_text("zorv");
   path.push_segment(Ident("ecs", Span::call_site()));
   path.push_segment(Ident("component", Span::call_site()));
-  EXPECT_EQ(words(to_token_stream(path)), words("zorv::ecs::component"));
+  EXPECT_TRUE(same_as(to_token_stream(path), "zorv::ecs::component"));
   Path empty;
   empty.push_segment(Ident("a", Span::call_site()));
   EXPECT_EQ(to_token_stream(empty).to_string(), text_of("a"));
@@ -157,15 +157,15 @@ TEST(Path, ExprTokensAddTurbofish) {
       {"a::b", "a::b"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(words(path_of(c.type_path).to_expr_tokens()), words(c.expr_path)) << c.type_path;
+    EXPECT_TRUE(same_as(path_of(c.type_path).to_expr_tokens(), c.expr_path)) << c.type_path;
   }
 }
 
 TEST(ParseLifetime, NameAfterApostrophe) {
-  auto lifetime = parse_all(lexed("'a"), parse_lifetime);
+  auto lifetime = parse_all(lex_ok("'a"), parse_lifetime);
   ASSERT_TRUE(lifetime.ok());
   EXPECT_EQ(lifetime->ident.text(), "a");
-  auto missing = parse_all(lexed("a"), parse_lifetime);
+  auto missing = parse_all(lex_ok("a"), parse_lifetime);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().messages()[0].text, "expected lifetime");
   EXPECT_EQ(to_token_stream(Lifetime::make("'__w")).to_string(), text_of("'__w"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/lexer.h"
 #include "zorv_syntax/src/syntax.h"
@@ -14,30 +15,26 @@
 namespace zorv_syntax {
 namespace {
 
-TokenStream lexed(std::string_view source) {
-  auto tokens = lex(source);
-  EXPECT_TRUE(tokens.ok()) << source;
-  return tokens.ok() ? tokens.value() : TokenStream();
-}
+using derive_test::lex_ok;
 
 std::vector<Ident> idents(std::string_view source) {
   std::vector<Ident> out;
-  for (const auto& tree : lexed(source)) out.push_back(tree.ident());
+  for (const auto& tree : lex_ok(source)) out.push_back(tree.ident());
   return out;
 }
 
 void expect_tokens(const TokenStream& out, std::string_view expected) {
-  EXPECT_TRUE(same_tokens(out, lexed(expected)))
-      << "got:      " << out.to_string() << "\nexpected: " << lexed(expected).to_string();
+  EXPECT_TRUE(same_tokens(out, lex_ok(expected)))
+      << "got:      " << out.to_string() << "\nexpected: " << lex_ok(expected).to_string();
 }
 
 TEST(Quote, InterpolatesEveryKindOfValue) {
-  const TokenStream stream = lexed("b + 1");
+  const TokenStream stream = lex_ok("b + 1");
   const Ident ident("Foo", Span::call_site());
   const Literal literal = Literal::string("text");
   const std::optional<Path> path = Path::from_text("::zorv::ecs");
   ASSERT_TRUE(path);
-  const TokenStream type_tokens = lexed("Vec<&'a T>");
+  const TokenStream type_tokens = lex_ok("Vec<&'a T>");
   ParseStream type_input(type_tokens);
   const Type type = parse_type(type_input).value();
   const std::optional<Ident> absent;
@@ -59,7 +56,7 @@ TEST(Quote, InterpolatesEveryKindOfValue) {
 }
 
 TEST(Quote, QuoteIntoAppends) {
-  TokenStream out = lexed("first");
+  TokenStream out = lex_ok("first");
   quote_into(out, "second #x", {{"x", Ident("third", Span::call_site())}});
   expect_tokens(out, "first second third");
 }
@@ -99,8 +96,8 @@ TEST(Quote, Repetitions) {
 
 TEST(Quote, NestedRepetition) {
   const std::vector<std::vector<TokenStream>> field_attrs = {
-      {lexed("#[a]"), lexed("#[b]")}, {}, {lexed("#[c]")}};
-  const std::vector<TokenStream> vis = {lexed("pub"), lexed(""), lexed("pub(crate)")};
+      {lex_ok("#[a]"), lex_ok("#[b]")}, {}, {lex_ok("#[c]")}};
+  const std::vector<TokenStream> vis = {lex_ok("pub"), lex_ok(""), lex_ok("pub(crate)")};
   const std::vector<Ident> members = idents("x y z");
   const std::vector<Ident> types = idents("X Y Z");
   expect_tokens(
@@ -115,7 +112,7 @@ TEST(Quote, NestedRepetition) {
 }
 
 TEST(Quote, TemplateTokensAtCallSiteValuesKeepTheirSpans) {
-  const TokenStream value = lexed("\n  value");
+  const TokenStream value = lex_ok("\n  value");
   const Span value_span = value[0].span();
   ASSERT_EQ(value_span.line, 2u);
   const std::vector<TokenStream> list = {value, value};
@@ -196,7 +193,7 @@ TEST(FormatIdent, BuildsIdentifiers) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.made.to_string(), c.expected);
   }
-  const Span span = lexed("\n   x")[0].span();
+  const Span span = lex_ok("\n   x")[0].span();
   EXPECT_EQ(format_ident("{}X", {plain}, span).span(), span);
   EXPECT_TRUE(format_ident("{}X", {plain}).span().is_call_site());
 }

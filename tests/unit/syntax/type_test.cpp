@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/syntax/tokens_text.h"
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 namespace {
 
-using tokens_text::lexed;
-using tokens_text::text_of;
+using derive_test::lex_ok;
+using derive_test::text_of;
 
 TEST(ParseType, EndsWhereRustSays) {
   struct Case {
@@ -66,7 +66,7 @@ TEST(ParseType, EndsWhereRustSays) {
       {"a::m![x, y] z", "a::m![x, y]", K::Macro, "z"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lexed(c.source);
+    TokenStream tokens = lex_ok(c.source);
     ParseStream input(tokens);
     auto type = parse_type(input);
     ASSERT_TRUE(type.ok()) << c.source << ": " << type.error().messages()[0].text;
@@ -77,7 +77,7 @@ TEST(ParseType, EndsWhereRustSays) {
 }
 
 TEST(ParseType, KeepsSpans) {
-  TokenStream tokens = lexed("x: Vec<u8>");
+  TokenStream tokens = lex_ok("x: Vec<u8>");
   ParseStream input(tokens);
   input.advance();
   input.advance();
@@ -100,7 +100,7 @@ TEST(ParseType, PathPartsOfPathAndMacroTypes) {
       {"m!(x)", nullptr, "m"},
   };
   for (const Case& c : cases) {
-    auto type = parse_all(lexed(c.source), [](ParseStream& in) { return parse_type(in); });
+    auto type = parse_all(lex_ok(c.source), [](ParseStream& in) { return parse_type(in); });
     ASSERT_TRUE(type.ok()) << c.source;
     ASSERT_EQ(type->qself.has_value(), c.qself != nullptr) << c.source;
     if (c.qself) {
@@ -135,7 +135,7 @@ TEST(ParseType, ErrorsPointAtTheFault) {
        1},
   };
   for (const Case& c : cases) {
-    auto type = parse_all(lexed(c.source), [](ParseStream& in) { return parse_type(in); });
+    auto type = parse_all(lex_ok(c.source), [](ParseStream& in) { return parse_type(in); });
     ASSERT_FALSE(type.ok()) << c.source;
     ASSERT_EQ(type.error().messages().size(), 1u);
     EXPECT_EQ(type.error().messages()[0].text, c.message) << c.source;
@@ -150,7 +150,7 @@ std::string repeated(const std::string& piece, size_t times) {
 }
 
 TokenStream nested_parens(size_t depth) {
-  TokenStream inner = lexed("u8");
+  TokenStream inner = lex_ok("u8");
   for (size_t i = 0; i < depth; ++i) {
     TokenStream outer;
     outer.push(Group(Delimiter::Parenthesis, std::move(inner)));
@@ -161,10 +161,10 @@ TokenStream nested_parens(size_t depth) {
 
 TEST(ParseType, DeepNestingIsRefused) {
   const std::vector<TokenStream> inputs = {
-      lexed(repeated("&", 10000) + "u8"),
-      lexed(repeated("Vec<", 10000) + "u8" + repeated(">", 10000)),
-      lexed(repeated("*const ", 10000) + "u8"),
-      lexed(repeated("impl Fn() -> ", 10000) + "u8"),
+      lex_ok(repeated("&", 10000) + "u8"),
+      lex_ok(repeated("Vec<", 10000) + "u8" + repeated(">", 10000)),
+      lex_ok(repeated("*const ", 10000) + "u8"),
+      lex_ok(repeated("impl Fn() -> ", 10000) + "u8"),
   };
   for (const TokenStream& tokens : inputs) {
     auto type = parse_all(tokens, [](ParseStream& in) { return parse_type(in); });
@@ -186,7 +186,7 @@ TEST(ParseType, NestingWithinTheLimitIsAccepted) {
       repeated("A<", 80) + "T" + repeated(" + S>", 80),
   };
   for (const std::string& source : sources) {
-    auto type = parse_all(lexed(source), [](ParseStream& in) { return parse_type(in); });
+    auto type = parse_all(lex_ok(source), [](ParseStream& in) { return parse_type(in); });
     EXPECT_TRUE(type.ok()) << source;
   }
 }

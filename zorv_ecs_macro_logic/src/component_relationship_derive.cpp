@@ -35,6 +35,12 @@ Members split_members(const zorv_syntax::Fields& fields, const Field& chosen) {
 
 Ident bool_ident(bool value) { return Ident(value ? "true" : "false", {}); }
 
+// `pub(self)` is private in all but spelling.
+bool is_private(const zorv_syntax::Visibility& vis) {
+  return vis.kind == zorv_syntax::Visibility::Kind::Inherited ||
+         vis.kind == zorv_syntax::Visibility::Kind::Self;
+}
+
 }  // namespace
 
 Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const DeriveInput& input,
@@ -74,7 +80,7 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
   if (!data) return Error::spanned(input, "RelationshipTarget can only be derived for structs.");
   const Field* field =
       ZORV_TRY(relationship_field(data->fields, "RelationshipTarget", data->struct_token.span()));
-  if (field->vis.kind != zorv_syntax::Visibility::Kind::Inherited) {
+  if (!is_private(field->vis)) {
     return Error::spanned(*field,
                           "The collection in RelationshipTarget must be private to prevent users "
                           "from directly mutating it, which could invalidate the correctness of "

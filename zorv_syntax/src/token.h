@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +51,7 @@ class Ident {
   Span span() const { return span_; }
   void set_span(Span span) { span_ = span; }
   // Same text and rawness; spans are not compared.
-  bool operator==(const Ident& other) const {
-    return raw_ == other.raw_ && text_ == other.text_;
-  }
+  bool operator==(const Ident& other) const { return raw_ == other.raw_ && text_ == other.text_; }
   bool operator==(std::string_view text) const { return !raw_ && text_ == text; }
   void to_tokens(TokenStream& out) const;
 
@@ -157,10 +156,15 @@ class Group {
  public:
   Group(Delimiter delimiter, TokenStream stream, Span span = Span::call_site());
   Group(Delimiter delimiter, TokenStream stream, Span span, Span span_open, Span span_close);
+  // No move operations: a move copies the shared contents' reference, so a
+  // moved-from group still holds its tokens.
+  Group(const Group&) = default;
+  Group& operator=(const Group&) = default;
 
   Delimiter delimiter() const { return delimiter_; }
-  const TokenStream& stream() const { return stream_; }
-  TokenStream& stream() { return stream_; }
+  const TokenStream& stream() const { return *stream_; }
+  // Copies the contents first if another group shares them.
+  TokenStream& stream();
   Span span() const { return span_; }
   Span span_open() const { return span_open_; }
   Span span_close() const { return span_close_; }
@@ -170,7 +174,9 @@ class Group {
 
  private:
   Delimiter delimiter_;
-  TokenStream stream_;
+  // Shared between copies, so that copying a group costs nothing however
+  // much it holds: generated code repeats the user's types many times.
+  std::shared_ptr<TokenStream> stream_;
   Span span_, span_open_, span_close_;
 };
 
@@ -209,18 +215,21 @@ inline bool TokenStream::empty() const { return trees_.empty(); }
 inline size_t TokenStream::size() const { return trees_.size(); }
 inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
 inline TokenTree& TokenStream::operator[](size_t i) { return trees_[i]; }
-inline std::vector<TokenTree>::const_iterator TokenStream::begin() const {
-  return trees_.begin();
-}
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span span_open,
                     Span span_close)
     : delimiter_(delimiter),
-      stream_(std::move(stream)),
+      stream_(std::make_shared<TokenStream>(std::move(stream))),
       span_(span),
       span_open_(span_open),
       span_close_(span_close) {}
+
+inline TokenStream& Group::stream() {
+  if (stream_.use_count() > 1) stream_ = std::make_shared<TokenStream>(*stream_);
+  return *stream_;
+}
 
 inline TokenTree::TokenTree(Group g) : v_(std::move(g)) {}
 inline TokenTree::TokenTree(Ident i) : v_(std::move(i)) {}
@@ -229,7 +238,9 @@ inline TokenTree::TokenTree(Literal l) : v_(std::move(l)) {}
 
 // Anything with `void to_tokens(TokenStream&) const`.
 template <class T>
-concept ToTokens = requires(const T& t, TokenStream& out) { t.to_tokens(out); };
+concept ToTokens = requires(const T& t, TokenStream& out) {
+  t.to_tokens(out);
+};
 
 template <ToTokens T>
 TokenStream to_token_stream(const T& value) {

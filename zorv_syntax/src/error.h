@@ -22,8 +22,7 @@ class Error {
   };
 
   Error(Span span, std::string message) : messages_{{std::move(message), span, span}} {}
-  Error(Span start, Span end, std::string message)
-      : messages_{{std::move(message), start, end}} {}
+  Error(Span start, Span end, std::string message) : messages_{{std::move(message), start, end}} {}
 
   // Over the tokens of `tokens`: from the first token's span to the last
   // token's span; the call site when there are none.
@@ -101,20 +100,18 @@ class [[nodiscard]] Result<void> {
 // (which must itself return a Result). Use it as a whole statement or
 // initializer only: returning from inside a larger expression skips the
 // destructors of the temporaries that expression has already built.
-#define ZORV_TRY(...)                                    \
-  ({                                                     \
-    auto zorv_try_result_ = (__VA_ARGS__);               \
-    if (!zorv_try_result_.ok())                          \
-      return std::move(zorv_try_result_).error();        \
-    std::move(zorv_try_result_).value();                 \
+#define ZORV_TRY(...)                                                       \
+  ({                                                                        \
+    auto zorv_try_result_ = (__VA_ARGS__);                                  \
+    if (!zorv_try_result_.ok()) return std::move(zorv_try_result_).error(); \
+    std::move(zorv_try_result_).value();                                    \
   })
 
 // For Result<void>: return its error from the enclosing function.
-#define ZORV_CHECK(...)                                  \
-  do {                                                   \
-    auto zorv_check_result_ = (__VA_ARGS__);             \
-    if (!zorv_check_result_.ok())                        \
-      return std::move(zorv_check_result_).error();      \
+#define ZORV_CHECK(...)                                                         \
+  do {                                                                          \
+    auto zorv_check_result_ = (__VA_ARGS__);                                    \
+    if (!zorv_check_result_.ok()) return std::move(zorv_check_result_).error(); \
   } while (false)
 
 }  // namespace zorv_syntax

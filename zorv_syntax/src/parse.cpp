@@ -208,7 +208,8 @@ Error Lookahead::error() const {
   std::string message;
   if (expected_.empty()) {
     message = "unexpected token";
-    return input_.is_empty() ? Error(input_.end_span(), "unexpected end of input") : input_.error(message);
+    return input_.is_empty() ? Error(input_.end_span(), "unexpected end of input")
+                             : input_.error(message);
   }
   if (expected_.size() == 1) {
     message = "expected " + expected_[0];

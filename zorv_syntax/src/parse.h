@@ -68,9 +68,9 @@ class ParseStream {
   // "unexpected end of input, ".
   Error error(const std::string& message) const;
 
-  Result<Punct> parse_punct(char c);                     // "expected `c`"
+  Result<Punct> parse_punct(char c);                         // "expected `c`"
   Result<std::vector<Punct>> parse_op(std::string_view op);  // "expected `op`"
-  Result<Ident> parse_keyword(std::string_view keyword);  // "expected `keyword`"
+  Result<Ident> parse_keyword(std::string_view keyword);     // "expected `keyword`"
   // "expected identifier", "expected identifier, found keyword `crate`".
   Result<Ident> parse_ident();
   Result<Ident> parse_any_ident();  // keywords allowed
@@ -113,9 +113,9 @@ class Lookahead {
   bool peek_punct(char c);
   bool peek_op(std::string_view op);
   bool peek_keyword(std::string_view keyword);
-  bool peek_ident();     // "identifier"
-  bool peek_lifetime();  // "lifetime"
-  bool peek_literal();   // "literal"
+  bool peek_ident();                     // "identifier"
+  bool peek_lifetime();                  // "lifetime"
+  bool peek_literal();                   // "literal"
   bool peek_group(Delimiter delimiter);  // "parentheses", ...
   // A custom keyword type (see CustomKeyword).
   template <class K>

@@ -27,8 +27,8 @@ namespace zorv_syntax {
 class QuoteValue {
  public:
   template <class T>
-    requires(!std::is_same_v<T, QuoteValue>)
-  QuoteValue(const T& value) : object_(&value), vtable_(&vtable_for<T>) {}
+  requires(!std::is_same_v<T, QuoteValue>) QuoteValue(const T& value)
+      : object_(&value), vtable_(&vtable_for<T>) {}
 
   bool is_list() const { return vtable_->size != nullptr; }
   size_t size() const { return vtable_->size(object_); }
@@ -68,8 +68,7 @@ class QuoteValue {
   template <class T>
   static constexpr VTable make_vtable() {
     if constexpr (IsVector<T>::value) {
-      return {&write_value<T>,
-              [](const void* p) { return static_cast<const T*>(p)->size(); },
+      return {&write_value<T>, [](const void* p) { return static_cast<const T*>(p)->size(); },
               [](const void* p, size_t i) { return QuoteValue((*static_cast<const T*>(p))[i]); }};
     } else {
       return {&write_value<T>, nullptr, nullptr};

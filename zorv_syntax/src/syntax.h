@@ -43,8 +43,8 @@ struct GenericArgument {
 struct PathArguments {
   enum class Kind { None, AngleBracketed, Parenthesized };
   Kind kind = Kind::None;
-  std::optional<Colon2> turbofish;  // the `::` before `<`, when written
-  TokenStream tokens;               // `< ... >` or `( ... ) -> R`, as written
+  std::optional<Colon2> turbofish;   // the `::` before `<`, when written
+  TokenStream tokens;                // `< ... >` or `( ... ) -> R`, as written
   Punctuated<GenericArgument> args;  // angle-bracketed arguments
   void to_tokens(TokenStream& out) const;
 };
@@ -98,7 +98,7 @@ struct Type {
     Group,        // an invisible group
   };
   Kind kind;
-  TokenStream tokens;  // as written
+  TokenStream tokens;          // as written
   std::optional<QSelf> qself;  // Kind::Path only
   std::optional<Path> path;    // Kind::Path and Kind::Macro
   void to_tokens(TokenStream& out) const { out.extend(tokens); }

@@ -115,7 +115,7 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
                                const EntityEventAttributes& attributes, const Member& member) {
   const auto split = input.generics.split_for_impl();
   TokenStream out = zorv_syntax::quote(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<'a> = #trigger; } "
+      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
       "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
       "fn event_target(&self) -> #P::entity::Entity { "
       "#P::entity::ContainsEntity::entity(&self.#member) } }",
@@ -124,6 +124,7 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
        {"Name", input.ident},
        {"TG", split.type_generics},
        {"WC", split.where_clause},
+       {"a", trigger_lifetime(input.generics)},
        {"trigger", trigger_type(attributes, path)},
        {"member", member}});
   if (attributes.propagate) {

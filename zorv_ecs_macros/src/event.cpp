@@ -27,6 +27,18 @@ Result<std::string> unseen_key(const ParseNestedMeta& meta, const std::vector<st
   return key;
 }
 
+zorv_syntax::Lifetime trigger_lifetime(const zorv_syntax::Generics& generics) {
+  std::string name = "a";
+  const auto taken = [&](const std::string& candidate) {
+    for (const auto* param : generics.lifetimes()) {
+      if (param->lifetime.ident.text() == candidate) return true;
+    }
+    return false;
+  };
+  while (taken(name)) name += 'X';
+  return zorv_syntax::Lifetime::make(name);
+}
+
 namespace {
 
 // The trigger type that `#[event(trigger = Type)]` names, if any.
@@ -52,8 +64,9 @@ TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
   const auto split = input.generics.split_for_impl();
   const TokenStream global_trigger = zorv_syntax::quote("#P::event::GlobalTrigger", {{"P", path}});
   return zorv_syntax::quote(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<'a> = #trigger; }",
+      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
       {{"IG", split.impl_generics},
+       {"a", trigger_lifetime(input.generics)},
        {"P", path},
        {"Name", input.ident},
        {"TG", split.type_generics},

@@ -71,7 +71,7 @@ TEST(DeriveEntityEvent, GenericsKeepTheirWhereClauseBeforeSendSync) {
       zorv_ecs_macros::derive_entity_event(
           lex_ok("struct Hit<'a, T: Clone> where T: Default { entity: Entity, t: &'a T }")),
       "impl<'a, T: Clone> zorv_ecs::event::Event for Hit<'a, T> where T: Default, Self: "
-      "::core::marker::Send + ::core::marker::Sync + 'static { type Trigger<'a> = "
+      "::core::marker::Send + ::core::marker::Sync + 'static { type Trigger<'aX> = "
       "zorv_ecs::event::EntityTrigger; } impl<'a, T: Clone> zorv_ecs::event::EntityEvent for "
       "Hit<'a, T> where T: Default, Self: ::core::marker::Send + ::core::marker::Sync + 'static { "
       "fn event_target(&self) -> zorv_ecs::entity::Entity { "

@@ -50,7 +50,11 @@ TEST(DeriveEvent, ChoosesTheTrigger) {
            " { type Trigger<'a> = MyTrigger<Self>; }"},
       {"#[event()] #[entity_event(trigger = X)] #[doc = \"x\"] enum E<'a, T> { A(&'a T) }",
        "impl<'a, T> zorv_ecs::event::Event for E<'a, T> where " + send_sync +
-           " { type Trigger<'a> = zorv_ecs::event::GlobalTrigger; }"},
+           " { type Trigger<'aX> = zorv_ecs::event::GlobalTrigger; }"},
+      // The item's own `'a` would be shadowed by the associated type's.
+      {"struct E<'a, 'aX>(&'a u8, &'aX u8);",
+       "impl<'a, 'aX> zorv_ecs::event::Event for E<'a, 'aX> where " + send_sync +
+           " { type Trigger<'aXX> = zorv_ecs::event::GlobalTrigger; }"},
       {"#[event(trigger = A,)] union U { a: u8 }",
        "impl zorv_ecs::event::Event for U where " + send_sync + " { type Trigger<'a> = A; }"},
   };

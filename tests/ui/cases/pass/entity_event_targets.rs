@@ -19,6 +19,13 @@ struct Bubble(Entity);
 
 struct Up;
 
+// Its own `'a` must not clash with the lifetime of `Trigger<'a>`.
+#[derive(EntityEvent)]
+struct Named<'a> {
+    entity: Entity,
+    name: &'a str,
+}
+
 #[derive(EntityEvent)]
 #[entity_event(auto_propagate, propagate = &'static Up)]
 struct Heal<T>

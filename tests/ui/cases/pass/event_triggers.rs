@@ -31,12 +31,19 @@ union Both<T: Copy> {
     raw: u64,
 }
 
+// Its own `'a` must not clash with the lifetime of `Trigger<'a>`.
+#[derive(Event)]
+struct Borrowed<'a> {
+    name: &'a str,
+}
+
 fn trigger_of<E: Event>() -> &'static str {
     std::any::type_name::<E::Trigger<'static>>()
 }
 
 fn main() {
     let _: <Global as Event>::Trigger<'static> = GlobalTrigger;
+    let _: <Borrowed<'static> as Event>::Trigger<'static> = GlobalTrigger;
     assert_eq!(
         trigger_of::<Global>(),
         std::any::type_name::<GlobalTrigger>()

@@ -5,6 +5,7 @@
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
 #include "zorv_syntax/src/syntax.h"
@@ -124,7 +125,7 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
        {"Name", input.ident},
        {"TG", split.type_generics},
        {"WC", split.where_clause},
-       {"a", trigger_lifetime(input.generics)},
+       {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
        {"trigger", trigger_type(attributes, path)},
        {"member", member}});
   if (attributes.propagate) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
 #include "zorv_syntax/src/syntax.h"
@@ -25,18 +26,6 @@ Result<std::string> unseen_key(const ParseNestedMeta& meta, const std::vector<st
     return meta.error("duplicate attribute: " + key);
   }
   return key;
-}
-
-zorv_syntax::Lifetime trigger_lifetime(const zorv_syntax::Generics& generics) {
-  std::string name = "a";
-  const auto taken = [&](const std::string& candidate) {
-    for (const auto* param : generics.lifetimes()) {
-      if (param->lifetime.ident.text() == candidate) return true;
-    }
-    return false;
-  };
-  while (taken(name)) name += 'X';
-  return zorv_syntax::Lifetime::make(name);
 }
 
 namespace {
@@ -66,7 +55,7 @@ TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
   return zorv_syntax::quote(
       "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
       {{"IG", split.impl_generics},
-       {"a", trigger_lifetime(input.generics)},
+       {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
        {"P", path},
        {"Name", input.ident},
        {"TG", split.type_generics},

@@ -5,7 +5,6 @@
 
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/meta.h"
-#include "zorv_syntax/src/syntax.h"
 #include "zorv_syntax/src/token.h"
 
 namespace zorv_ecs_macros::event {
@@ -23,10 +22,5 @@ zorv_syntax::Result<std::string> unseen_key(const zorv_syntax::ParseNestedMeta& 
 // struct, or its first marked field.
 zorv_syntax::Result<zorv_syntax::Member> get_event_target_field(
     const zorv_syntax::DeriveInput& input);
-
-// The lifetime of `type Trigger<'a>`: `'a`, unless the item declares a
-// lifetime of that name, which the associated type may not shadow; then
-// `'aX` (more "X" while taken).
-zorv_syntax::Lifetime trigger_lifetime(const zorv_syntax::Generics& generics);
 
 }  // namespace zorv_ecs_macros::event

@@ -7,6 +7,7 @@
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
 #include "zorv_syntax/src/quote.h"
 #include "zorv_syntax/src/syntax.h"
@@ -54,8 +55,10 @@ zorv_syntax::WhereClause unpin_where(const TemplateNames& names) {
   zorv_syntax::WhereClause where =
       names.input.generics.where_clause.value_or(zorv_syntax::WhereClause::empty());
   where.push({zorv_syntax::WherePredicate::Kind::Type,
-              zorv_syntax::quote("for<'a> [()]: #P::template::SpecializeFromTemplate",
-                                 {{"P", names.path}})});
+              zorv_syntax::quote(
+                  "for<#a> [()]: #P::template::SpecializeFromTemplate",
+                  {{"a", zorv_macro_utils::label::fresh_lifetime("a", names.input.generics)},
+                   {"P", names.path}})});
   return where;
 }
 

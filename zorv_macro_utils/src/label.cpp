@@ -82,6 +82,18 @@ Ident ensure_no_collision(Ident value, const TokenStream& haystack) {
   return Ident(candidate, value.span());
 }
 
+zorv_syntax::Lifetime fresh_lifetime(std::string_view name, const zorv_syntax::Generics& generics) {
+  std::string candidate(name);
+  const auto declared = [&] {
+    for (const auto* param : generics.lifetimes()) {
+      if (param->lifetime.ident.text() == candidate) return true;
+    }
+    return false;
+  };
+  while (declared()) candidate += 'X';
+  return zorv_syntax::Lifetime::make(candidate);
+}
+
 namespace {
 
 // UTF-8 to code points; the input is a Rust identifier, so valid.

@@ -18,6 +18,11 @@ zorv_syntax::TokenStream derive_label(zorv_syntax::DeriveInput input, std::strin
 zorv_syntax::Ident ensure_no_collision(zorv_syntax::Ident value,
                                        const zorv_syntax::TokenStream& haystack);
 
+// The lifetime `'name`, with "X" appended while the item declares a lifetime
+// of that text: a lifetime that generated code binds inside the item's
+// implementations (`type Trigger<'a>`, `for<'a>`) may not shadow the item's.
+zorv_syntax::Lifetime fresh_lifetime(std::string_view name, const zorv_syntax::Generics& generics);
+
 // `FooBar` gives `foo_bar`, `XMLReader` gives `xml_reader`; letters of any
 // script, by their Unicode case whatever the C locale.
 std::string pascal_to_snake_case(std::string_view text);

@@ -300,6 +300,17 @@ TEST(DeriveFromTemplate, DefaultVariantOfEveryShape) {
   }
 }
 
+// `for<'a>` in the Unpin predicate may not shadow the item's own `'a`.
+TEST(DeriveFromTemplate, UnpinLifetimeAvoidsTheItemsLifetimes) {
+  derive_test::use_zorv_ecs_manifest();
+  const auto out = zorv_ecs_macros::derive_from_template(
+      lex_ok("struct Foo<'a, 'aX> { #[template(Tpl)] x: &'a &'aX u8 }"));
+  EXPECT_TRUE(derive_test::contains(
+      out,
+      "impl<'a, 'aX> ::core::marker::Unpin for Foo<'a, 'aX> where for<'aXX> [()]: "
+      "zorv_ecs::template::SpecializeFromTemplate { }"));
+}
+
 TEST(DeriveFromTemplate, RawNameGivesRawTemplateName) {
   derive_test::use_zorv_ecs_manifest();
   const std::string out =

@@ -49,12 +49,36 @@ where
 #[derive(FromTemplate, Debug, PartialEq)]
 struct Wrapper<T: FromTemplate>(T);
 
+// Its own `'a` must not clash with the `for<'a>` of its `Unpin` predicate.
+#[derive(FromTemplate, Debug, PartialEq)]
+struct Named<'a> {
+    #[template(StrTemplate<'a>)]
+    name: &'a str,
+}
+
+#[derive(Default)]
+pub struct StrTemplate<'a>(&'a str);
+
+impl<'a> Template for StrTemplate<'a> {
+    type Output = &'a str;
+    fn build_template(&self, _context: &mut TemplateContext) -> Result<&'a str> {
+        Ok(self.0)
+    }
+    fn clone_template(&self) -> Self {
+        StrTemplate(self.0)
+    }
+}
+
 fn build<T: Template>(template: &T, entity: Entity) -> Result<T::Output> {
     template.build_template(&mut TemplateContext::new(entity))
 }
 
 fn main() {
     let entity = Entity::from_raw(4);
+    let named = NamedTemplate {
+        name: StrTemplate("ada"),
+    };
+    assert_eq!(build(&named, entity).unwrap(), Named { name: "ada" });
     let template = PlayerTemplate {
         name: "ada".to_string(),
         level: 3,

@@ -21,6 +21,7 @@ fn hook(mut world: DeferredWorld, _context: HookContext) {
 #[derive(zorv_ecs_macros::Component, Default, Debug, PartialEq)]
 struct Needed(u8);
 
+#[derive(Debug)]
 struct Speed(f32);
 
 impl Component for Speed {

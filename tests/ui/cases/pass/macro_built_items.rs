@@ -33,7 +33,7 @@ fn hook_for(text: &'static str) -> ComponentHook {
 }
 
 #[derive(zorv_ecs_macros::Component, Default, Debug, PartialEq)]
-struct Needed(u8);
+pub struct Needed(u8);
 
 #[derive(zorv_ecs_macros::Component, Debug, PartialEq)]
 struct Made(u32);
@@ -132,7 +132,7 @@ events! {
 // QueryData and QueryFilter: `mutable` and `derive` from fragments, the
 // item's `'w` from a lifetime fragment.
 #[derive(Debug)]
-struct Health(u32);
+pub struct Health(u32);
 
 impl Component for Health {
     const STORAGE_TYPE: StorageType = StorageType::Table;
@@ -149,7 +149,7 @@ macro_rules! queries {
         #[$a]
         #[query_data(derive($d), contiguous(all))]
         $vis struct $data<$lt> {
-            $fvis entity: Entity,
+            $fvis entity: ::zorv_ecs::entity::Entity,
             $fvis $field: $t,
         }
 
@@ -290,6 +290,13 @@ pub mod documented {
     settings! {
         /// A documented settings group.
         pub struct Shade { pub(crate) strength: f32 } group = "shade"
+    }
+
+    // The types a query derive adds are documented too.
+    queries! {
+        /// A documented query.
+        pub struct Watched<'w> { health: &'w super::Health }
+        #[allow(dead_code)] derive(Debug); Watching(super::With<super::Health>)
     }
 }
 

@@ -21,6 +21,15 @@ impl Component for Req {
     type Mutability = Mutable;
 }
 
+/// A marker that components require by its default.
+#[derive(Default, Debug, PartialEq)]
+pub struct Tag;
+
+impl Component for Tag {
+    const STORAGE_TYPE: StorageType = StorageType::Table;
+    type Mutability = Mutable;
+}
+
 pub fn make_req() -> Req {
     Req(7)
 }
@@ -51,7 +60,7 @@ macro_rules! component {
     ($name:ident) => {
         #[derive($crate::zorv_ecs_macros::Component)]
         #[component(storage = "SparseSet", on_add = $crate::on_add)]
-        #[require($crate::Req, $crate::Req = $crate::make_req())]
+        #[require($crate::Tag, $crate::Req = $crate::make_req())]
         pub struct $name {
             pub req: $crate::Req,
         }

@@ -1,7 +1,7 @@
 // Items declared by a library's `macro_rules!`, which names its own items
 // through `$crate`: every derive carries `$crate` paths through, in field
 // types and in helper attributes, and they resolve to the library.
-use macro_library::{Entity, Req};
+use macro_library::{Entity, Req, Tag};
 use zorv_ecs::component::{Component, ComponentId, RequiredComponentsRegistrator, StorageType};
 use zorv_ecs::entity::{EntityMapper, MapEntities};
 use zorv_ecs::event::{EntityEvent, Event};
@@ -48,12 +48,9 @@ fn main() {
     assert_eq!(log, ["library hook"]);
     let mut registrator = RequiredComponentsRegistrator::default();
     Health::register_required_components(ComponentId::new(0), &mut registrator);
-    let required: Vec<_> = registrator
-        .required()
-        .iter()
-        .map(|r| r.construct::<Req>())
-        .collect();
-    assert!(required.contains(&Some(Req(7))));
+    let required = registrator.required();
+    assert_eq!(required[0].construct::<Tag>(), Some(Tag));
+    assert_eq!(required[1].construct::<Req>(), Some(Req(7)));
     let _ = Health { req: Req(1) }.req;
 
     is_resource::<Config>();

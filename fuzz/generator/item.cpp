@@ -87,10 +87,13 @@ constexpr std::string_view kExpressions[] = {
     "async { 1 }",
 };
 
+// Beside ASCII: marks, a middle dot, a symbol letter, a combining accent.
 constexpr std::string_view kNames[] = {
-    "A", "Item", "FetchState", "r#Type", "__StructFieldsAlias", "State", "Ä", "_X"};
-constexpr std::string_view kFieldNames[] = {"a",     "b",      "entity", "parent", "r#type",
-                                            "state", "_state", "field0", "world",  "w"};
+    "A",  "Item", "FetchState", "r#Type", "__StructFieldsAlias", "State", "Ä",
+    "_X", "ผู้เล่น", "A·B",        "℘"};
+constexpr std::string_view kFieldNames[] = {"a",      "b",     "entity",  "parent",
+                                            "r#type", "state", "_state",  "field0",
+                                            "world",  "w",     "x\u0301", "ค่า"};
 constexpr std::string_view kVariantNames[] = {"One", "Two", "Default", "Self_", "r#Enum", "V"};
 constexpr std::string_view kVisibilities[] = {"", "pub ", "pub(crate) ", "pub(super) ",
                                               "pub(in crate::a) "};

@@ -37,6 +37,8 @@ bool can_be_raw(std::string_view text) {
 }  // namespace
 
 bool is_keyword(std::string_view text) {
+  // What a `macro_rules!` expansion hands over for its crate: a path root.
+  if (text == "$crate") return true;
   for (auto keyword : kKeywords) {
     if (keyword == text) return true;
   }

@@ -79,7 +79,7 @@ TEST(Lookahead, EndOfInputAtTheClosingDelimiter) {
   const TokenStream tokens = lex_ok("f(\n  x\n)");
   ParseStream outer(tokens);
   outer.advance();
-  ParseStream inner = outer.nested(outer.advance().group());
+  ParseStream inner = outer.advance_group(Delimiter::Parenthesis).content;
   inner.advance();
   Lookahead one(inner);
   one.peek_punct(',');
@@ -149,7 +149,7 @@ TEST(ParseStream, SingleTokenParsersMessages) {
     auto result = c.parse(input);
     ASSERT_FALSE(result.ok());
     expect_error(result.error(), c.message, 1, 1);
-    EXPECT_EQ(input.position(), 0u);
+    EXPECT_EQ(input.peek(), &tokens[0]);
 
     const TokenStream none;
     ParseStream empty(none, tokens[0].span());
@@ -230,7 +230,7 @@ TEST(ParseStream, NestingBudgetIsSharedWithNestedStreams) {
     ASSERT_TRUE(guard.ok()) << i;
     guards.push_back(std::move(guard).value());
   }
-  ParseStream inner = input.nested(tokens[0].group());
+  ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   auto too_deep = inner.descend();
   ASSERT_FALSE(too_deep.ok());
   expect_error(too_deep.error(), kNestingMessage, 1, 2);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "zorv_ecs_macros/src/entry_table.h"
 #include "zorv_syntax/src/lexer.h"
@@ -34,14 +35,24 @@ constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // Whether tokens that all have the call-site span can cross as source text:
 // the compiler lexes that text back into the very same tokens, spacing
-// included. A joint punct goes into text only before a punct it joins in
-// source, `'` only as the head of a lifetime; an invisible group or a `$`
-// name has no source form.
+// included, in every edition. A joint punct goes into text only before a
+// punct it joins in source, `'` only as the head of a lifetime; an invisible group or a `$`
+// name has no source form. Each group's contents are judged once.
 class Plain {
  public:
+  // Which tokens of the stream can be written as text.
+  std::vector<bool> tokens(const TokenStream& tokens) {
+    std::vector<bool> plain(tokens.size());
+    for (size_t i = tokens.size(); i-- > 0;) {
+      plain[i] = token(tokens, i, i + 1 < tokens.size() && plain[i + 1]);
+    }
+    return plain;
+  }
+
+ private:
   // Whether `tokens[i]` can be written as text, `next_plain` telling
   // whether the token after it can (false at the end of the stream).
-  static bool token(const TokenStream& tokens, size_t i, bool next_plain) {
+  bool token(const TokenStream& tokens, size_t i, bool next_plain) {
     const TokenTree& tree = tokens[i];
     if (!tree.span().is_call_site()) return false;
     const TokenTree* next = next_plain ? &tokens[i + 1] : nullptr;
@@ -55,6 +66,9 @@ class Plain {
       }
       if (punct.spacing() == Spacing::Alone) return true;
       if (!next || !next->is_punct() || next->is_punct('\'')) return false;
+      // Never `//` or `/*`, which open comments, nor `##`, reserved in later
+      // editions.
+      if (punct.as_char() == '#') return false;
       return punct.as_char() != '/' || !(next->is_punct('/') || next->is_punct('*'));
     }
     const Group& group = tree.group();
@@ -62,24 +76,20 @@ class Plain {
            group.span_close().is_call_site() && all(group.stream());
   }
 
-  // Which tokens of the stream can be written as text.
-  static std::vector<bool> tokens(const TokenStream& tokens) {
-    std::vector<bool> plain(tokens.size());
-    for (size_t i = tokens.size(); i-- > 0;) {
-      plain[i] = token(tokens, i, i + 1 < tokens.size() && plain[i + 1]);
-    }
-    return plain;
-  }
-
- private:
-  static bool all(const TokenStream& tokens) {
+  bool all(const TokenStream& tokens) {
+    const auto [known, fresh] = groups_.try_emplace(&tokens, false);
+    if (!fresh) return known->second;
     bool next_plain = false;
     for (size_t i = tokens.size(); i-- > 0;) {
       next_plain = token(tokens, i, next_plain);
       if (!next_plain) return false;
     }
+    // Looked up again: the recursion may have grown the table.
+    groups_[&tokens] = true;
     return true;
   }
+
+  std::unordered_map<const TokenStream*, bool> groups_;
 };
 
 class Encoder {
@@ -94,7 +104,7 @@ class Encoder {
       for (const TokenTree& tree : tokens) this->tree(tree);
       return;
     }
-    const std::vector<bool> plain = Plain::tokens(tokens);
+    const std::vector<bool> plain = plain_.tokens(tokens);
     size_t entries = 0;
     for (size_t i = 0; i < tokens.size(); ++i) entries += !plain[i] || i == 0 || !plain[i - 1];
     number(entries);
@@ -150,7 +160,12 @@ class Encoder {
       out += tree.punct().as_char();
       if (tree.punct().spacing() == Spacing::Alone) out += ' ';
     } else {
-      out += tree.is_ident() ? tree.ident().to_string() : tree.literal().repr();
+      if (tree.is_literal()) {
+        out += tree.literal().repr();
+      } else {
+        if (tree.ident().is_raw()) out += "r#";
+        out += tree.ident().text();
+      }
       out += ' ';
     }
   }
@@ -171,6 +186,7 @@ class Encoder {
   }
 
   bool text_runs_;
+  Plain plain_;
 };
 
 class Decoder {

@@ -19,7 +19,9 @@
 //! loops below index bytes directly and trust what the core wrote, which
 //! checks every identifier it emits.
 
-use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use proc_macro::{
+    token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
+};
 use std::fmt::Write;
 
 const GROUP: u8 = 0;
@@ -56,7 +58,7 @@ pub fn encode(input: TokenStream) -> Input {
     };
     // Iterative, so that deeply nested input cannot exhaust the stack here;
     // the C++ side refuses it with a compile error instead.
-    let mut levels: Vec<std::vec::IntoIter<TokenTree>> = vec![out.open(input)];
+    let mut levels: Vec<token_stream::IntoIter> = vec![out.open(input)];
     while let Some(level) = levels.last_mut() {
         let tree = match level.next() {
             Some(tree) => tree,
@@ -117,10 +119,19 @@ pub fn encode(input: TokenStream) -> Input {
 }
 
 impl Input {
-    fn open(&mut self, stream: TokenStream) -> std::vec::IntoIter<TokenTree> {
-        let trees: Vec<TokenTree> = stream.into_iter().collect();
+    // The trees of a stream after their count, which the compiler's
+    // iterator knows exactly.
+    fn open(&mut self, stream: TokenStream) -> token_stream::IntoIter {
+        let trees = stream.into_iter();
+        if let (count, Some(upper)) = trees.size_hint() {
+            if count == upper {
+                self.number(count);
+                return trees;
+            }
+        }
+        let trees: Vec<TokenTree> = trees.collect();
         self.number(trees.len());
-        trees.into_iter()
+        TokenStream::from_iter(trees).into_iter()
     }
 
     fn span(&mut self, span: Span) -> usize {

@@ -245,6 +245,7 @@ TEST(BridgeCodec, WritesCallSiteRunsOfTheOutputAsText) {
       {"a joint punct before a lifetime", joint_before('&', at_call_site("'a T")), "&~@0 | `'a T`"},
       {"a joint punct before no punct", joint_before('#', at_call_site("[x]")), "#~@0 | `[x]`"},
       {"no comment is formed", joint_before('/', at_call_site("/ *")), "/~@0 | `/ *`"},
+      {"no reserved token is formed", joint_before('#', at_call_site("#")), "#~@0 | `#`"},
       {"a joint punct at the end of a group", joint_at_end, "(`a` | +~@0)@0"},
       {"a negative literal",
        [] {

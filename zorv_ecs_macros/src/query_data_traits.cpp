@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_traits.h"
 
+#include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -23,6 +24,16 @@ struct QueryDataForm {
 TokenStream bool_literal(bool value) {
   return TokenStream(
       {zorv_syntax::Ident(value ? "true" : "false", zorv_syntax::Span::call_site())});
+}
+
+// Every field's accesses, in field order.
+TokenStream iter_access_body(const QueryDataFields& lists) {
+  std::vector<TokenStream> accesses;
+  for (size_t i = 0; i < lists.types.size(); ++i) {
+    accesses.push_back(quote("<#F>::iter_access(&_state.#slot)",
+                             {{"F", lists.types[i]}, {"slot", lists.slots[i]}}));
+  }
+  return iter_chain::chain_iterators(accesses);
 }
 
 TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& form,
@@ -67,7 +78,7 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
       fn iter_access(
         _state: &Self::State,
       ) -> impl #Iterator<Item = #P::query::EcsAccessType<'_>> {
-        ::core::iter::empty() #(.chain(<#field_types>::iter_access(&_state.#slots)))*
+        #accesses
       }
     }
   )q",
@@ -84,6 +95,7 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
                 {"members", lists.members},
                 {"field_types", lists.types},
                 {"slots", lists.slots},
+                {"accesses", iter_access_body(lists)},
                 {"Option", FQOption{}},
                 {"Iterator", FQIterator{}},
                 {"w", generics.lifetimes.w},

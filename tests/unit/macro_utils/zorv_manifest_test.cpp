@@ -353,6 +353,17 @@ INSTANTIATE_TEST_SUITE_P(
                              [](Package& p) {
                                fs::create_directory(p.manifest());
                                return "Unable to read cargo manifest: " + p.manifest().string();
+                             }},
+                    // Opening it for reading would wait for a writer forever.
+                    StopCase{"FifoInPlaceOfTheFile",
+                             [](Package& p) {
+                               EXPECT_EQ(mkfifo(p.manifest().c_str(), 0644), 0);
+                               return "Unable to read cargo manifest: " + p.manifest().string();
+                             }},
+                    StopCase{"SymlinkToADevice",
+                             [](Package& p) {
+                               fs::create_symlink("/dev/zero", p.manifest());
+                               return "Unable to read cargo manifest: " + p.manifest().string();
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

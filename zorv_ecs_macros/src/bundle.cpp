@@ -49,8 +49,7 @@ BundleFields classify(const zorv_syntax::Fields& fields,
       continue;
     }
     out.active_types.push_back(field.type.tokens);
-    out.active_field_locals.push_back(
-        zorv_syntax::format_ident("field_{}", {member.unraw_text()}, member.span));
+    out.active_field_locals.push_back(zorv_syntax::format_ident("field_{}", {member}, member.span));
     out.active_members.push_back(std::move(member));
   }
   return out;

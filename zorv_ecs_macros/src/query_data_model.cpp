@@ -24,7 +24,7 @@ QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics) {
 
 QueryDataNames query_data_names(const Ident& ident, bool is_mutable, const TokenStream& haystack) {
   // `r#Q` makes `QItem`: a suffixed name is never a keyword.
-  const std::string& name = ident.text();
+  const zorv_syntax::FormatArg name = zorv_syntax::FormatArg::unraw(ident);
   Ident read_only_name = is_mutable ? format_ident("{}ReadOnly", {name}) : ident;
   Ident item_name = format_ident("{}Item", {name});
   Ident read_only_item_name = format_ident("{}ReadOnlyItem", {name});

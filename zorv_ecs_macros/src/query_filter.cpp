@@ -27,9 +27,11 @@ struct QueryFilterNames {
 };
 
 QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haystack) {
-  Ident fetch_name = ensure_no_collision(format_ident("{}Fetch", {name.text()}), haystack);
+  Ident fetch_name =
+      ensure_no_collision(format_ident("{}Fetch", {zorv_syntax::FormatArg::unraw(name)}), haystack);
   Ident marker_name = ensure_no_collision(format_ident("_world_query_derive_marker", {}), haystack);
-  Ident state_name = ensure_no_collision(format_ident("{}State", {name.text()}), haystack);
+  Ident state_name =
+      ensure_no_collision(format_ident("{}State", {zorv_syntax::FormatArg::unraw(name)}), haystack);
   return {std::move(fetch_name), std::move(marker_name), std::move(state_name)};
 }
 

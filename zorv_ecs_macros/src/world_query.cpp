@@ -126,7 +126,7 @@ std::vector<Member> field_members(const Fields& fields) {
 std::vector<Ident> field_slots(const std::vector<Member>& members) {
   std::vector<Ident> slots;
   for (const Member& member : members) {
-    slots.push_back(zorv_syntax::format_ident("field{}", {member.unraw_text()}, member.span));
+    slots.push_back(zorv_syntax::format_ident("field{}", {member}, member.span));
   }
   return slots;
 }

@@ -145,6 +145,7 @@ TEST(PascalToSnakeCase, Table) {
       {"ªB", "ª_b"},       // lowercase by property
       {"𐐀𐐨𐐁", "𐐨𐐨_𐐩"},     // outside the basic plane
       {"漢字Name", "漢字_name"},
+      {"𐵐𐵰𐵑𐵱", "𐵰𐵰_𐵱𐵱"},  // Garay, of Unicode 16
   };
   for (const auto& [text, snake] : cases) EXPECT_EQ(pascal_to_snake_case(text), snake) << text;
 }

@@ -47,6 +47,7 @@ pub fn xid_tables(_: TokenStream) -> TokenStream {
     panic::set_hook(Box::new(|_| {}));
     let start = ranges(|c| accepted(&c.to_string()));
     let cont = ranges(|c| accepted(&format!("a{c}")));
-    let text = table("kStart", "XID_Start", &start) + "\n" + &table("kContinue", "XID_Continue", &cont);
+    let text =
+        table("kStart", "XID_Start", &start) + "\n" + &table("kContinue", "XID_Continue", &cont);
     TokenStream::from(TokenTree::Literal(Literal::string(&text)))
 }

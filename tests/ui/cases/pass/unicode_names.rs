@@ -1,131 +1,72 @@
-// Names that rustc accepts though not every character is a letter or a
-// digit: Thai with vowel and tone marks, a middle dot, a script letter and
-// a combining accent, as item, field and variant names, in names the
-// derives read and in the names they make from them.
-#![allow(uncommon_codepoints, mixed_script_confusables, non_camel_case_types)]
+// Names with letters of Unicode 15 (U+11F04, Kawi), 16 (U+105C0, Todhri)
+// and 17 (U+10940, Sidetic) in items, fields and variants: the derives that
+// make names from them compile, and names written into strings keep them.
+#![allow(uncommon_codepoints, non_camel_case_types, dead_code)]
 
-use zorv_ecs::component::{Component, StorageType};
-use zorv_ecs::entity::{Entity, EntityMapper, MapEntities};
-use zorv_ecs::event::{EntityEvent, Event, GlobalTrigger};
-use zorv_ecs::message::Message;
-use zorv_ecs::query::{QueryData, WorldQuery};
-use zorv_ecs::schedule::ScheduleLabel;
-use zorv_ecs::system::{Local, LocalBuilder, SystemParamBuilder};
-use zorv_ecs::template::{Template, TemplateContext};
+use zorv_ecs::bundle::Bundle;
+use zorv_ecs::query::{QueryData, QueryFilter, With, WorldQuery};
 use zorv_ecs::world::World;
 use zorv_ecs_macros::{
-    Component, EntityEvent, Event, FromTemplate, MapEntities, Message, QueryData, ScheduleLabel,
-    SettingsGroup, SystemParam,
+    Bundle, Component, Message, QueryData, QueryFilter, Resource, SettingsGroup,
 };
 use zorv_settings::SettingsGroup;
 
-#[derive(Message)]
-struct ผู้เล่น;
-
-#[derive(Component, FromTemplate, Debug, PartialEq)]
-#[component(storage = "SparseSet")]
-struct A·B {
-    ค่า: u32,
-    x́: u8,
+#[derive(Component, Default)]
+struct K𑼄 {
+    f𐗀: u32,
 }
 
-#[derive(Event)]
-struct ℘;
+#[derive(Component, Default)]
+struct 𐥀Mark;
 
-#[derive(EntityEvent)]
-struct ชน {
-    #[event_target]
-    เป้า: Entity,
+#[derive(Resource)]
+struct R𐗀(u8);
+
+#[derive(Message)]
+enum M𑼄 {
+    V𐗀,
+    𐥀 { x: u8 },
 }
 
 #[derive(QueryData)]
-#[query_data(derive(Debug))]
-struct ข้อมูล<'w> {
-    ตำแหน่ง: &'w A·B,
-    x́: Entity,
+#[query_data(mutable)]
+struct Q𑼄<'a> {
+    p𐗀: &'a mut K𑼄,
+    m𐥀: &'a 𐥀Mark,
 }
 
-#[derive(SystemParam)]
-#[system_param(builder)]
-struct พารามิเตอร์<'s> {
-    นับ: Local<'s, u32>,
+#[derive(QueryData)]
+struct T𐗀<'a>(&'a K𑼄);
+
+#[derive(QueryFilter)]
+struct F𑼄 {
+    with𐗀: With<𐥀Mark>,
 }
 
-#[derive(MapEntities)]
-struct ลิงก์ {
-    #[entities]
-    ผู้: Entity,
-}
-
-#[derive(ScheduleLabel, FromTemplate, Clone, PartialEq, Eq, Hash, Debug)]
-enum ระยะ {
-    #[default]
-    ต้น,
-    ปลาย·ทาง(u8),
+#[derive(Bundle, Default)]
+struct B𐗀 {
+    k𑼄: K𑼄,
+    𐥀: 𐥀Mark,
 }
 
 #[derive(SettingsGroup)]
-#[allow(dead_code)]
-struct ตั้งค่า {
-    x́: u8,
-}
-
-fn is_message<M: Message>() {}
-
-struct Shift;
-
-impl EntityMapper for Shift {
-    fn get_mapped(&mut self, source: Entity) -> Entity {
-        Entity::from_raw(source.index() + 1)
-    }
-}
+struct 𐗀Group𑼄Settings;
 
 fn main() {
-    is_message::<ผู้เล่น>();
-    assert_eq!(A·B::STORAGE_TYPE, StorageType::SparseSet);
-    let _: <℘ as Event>::Trigger<'static> = GlobalTrigger;
-    let hit = ชน {
-        เป้า: Entity::from_raw(4),
-    };
-    assert_eq!(hit.event_target(), Entity::from_raw(4));
-
-    // The names made from the item's: the template, the items of a query,
-    // the builder.
-    let mut context = TemplateContext::new(Entity::from_raw(0));
-    let built = A·BTemplate {
-        ค่า: 3, x́: 1
-    }
-    .build_template(&mut context)
-    .unwrap();
-    assert_eq!(
-        built,
-        A·B {
-            ค่า: 3, x́: 1
-        }
-    );
-    assert_eq!(
-        ระยะTemplate::default()
-            .build_template(&mut context)
-            .unwrap(),
-        ระยะ::ต้น
-    );
-    assert!(<ข้อมูล as QueryData>::IS_READ_ONLY);
     let mut world = World::new();
-    assert!(<ข้อมูล as WorldQuery>::get_state(world.components()).is_none());
-    let _: Option<ข้อมูลItem> = None;
-    let _state = พารามิเตอร์Builder {
-        นับ: LocalBuilder(2),
-    }
-    .build(&mut world);
-
-    let mut link = ลิงก์ {
-        ผู้: Entity::from_raw(1),
-    };
-    link.map_entities(&mut Shift);
-    assert_eq!(link.ผู้, Entity::from_raw(2));
-
-    let label: Box<dyn ScheduleLabel> = Box::new(ระยะ::ปลาย·ทาง(1));
-    assert_eq!(format!("{:?}", label.dyn_clone()), "ปลาย·ทาง(1)");
-    // Thai has no case: the group's name is the item's.
-    assert_eq!(ตั้งค่า::settings_group_name(), "ตั้งค่า");
+    let state = <Q𑼄 as WorldQuery>::init_state(&mut world);
+    assert_eq!(<Q𑼄 as QueryData>::iter_access(&state).count(), 2);
+    assert_eq!(<Q𑼄ReadOnly as QueryData>::iter_access(&state).count(), 2);
+    assert!(<T𐗀 as WorldQuery>::get_state(world.components()).is_some());
+    assert!(<F𑼄 as QueryFilter>::IS_ARCHETYPAL);
+    assert_eq!(
+        <B𐗀 as Bundle>::get_component_ids(world.components()).count(),
+        2
+    );
+    let entity = world.spawn(B𐗀::default());
+    assert_eq!(entity.component_ids().len(), 2);
+    assert_eq!(
+        <𐗀Group𑼄Settings as SettingsGroup>::settings_group_name(),
+        "𐗀_group𑼄_settings"
+    );
 }

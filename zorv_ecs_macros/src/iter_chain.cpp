@@ -1,0 +1,34 @@
+#include "zorv_ecs_macros/src/iter_chain.h"
+
+#include <span>
+
+#include "zorv_syntax/src/quote.h"
+
+namespace zorv_ecs_macros::iter_chain {
+
+using zorv_syntax::quote;
+using zorv_syntax::TokenStream;
+
+namespace {
+
+constexpr size_t kMaxLinearChain = 16;
+
+// `iterators` is never empty.
+TokenStream balanced_chain(std::span<const TokenStream> iterators) {
+  if (iterators.size() == 1) return iterators.front();
+  const size_t half = iterators.size() / 2;
+  return quote("::core::iter::Iterator::chain(#first, #second)",
+               {{"first", balanced_chain(iterators.first(half))},
+                {"second", balanced_chain(iterators.subspan(half))}});
+}
+
+}  // namespace
+
+TokenStream chain_iterators(const std::vector<TokenStream>& iterators) {
+  if (iterators.size() <= kMaxLinearChain) {
+    return quote("::core::iter::empty() #(.chain(#iterators))*", {{"iterators", iterators}});
+  }
+  return balanced_chain(iterators);
+}
+
+}  // namespace zorv_ecs_macros::iter_chain

@@ -249,20 +249,6 @@ void Template::expand_into(TokenStream& out, std::span<const QuoteBinding> bindi
   Expander(resolved.text, bindings).expand(resolved.nodes, out);
 }
 
-void quote_into(TokenStream& out, std::string_view tmpl,
-                std::initializer_list<QuoteBinding> bindings) {
-  std::vector<std::string_view> names;
-  for (const auto& b : bindings) names.push_back(b.name);
-  Template t(tmpl, names);
-  t.expand_into(out, bindings);
-}
-
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings) {
-  TokenStream out;
-  quote_into(out, tmpl, bindings);
-  return out;
-}
-
 Ident format_ident(std::string_view pattern, std::initializer_list<FormatArg> args, Span span) {
   std::string text;
   auto arg = args.begin();

@@ -117,10 +117,6 @@ class Template {
   std::unique_ptr<const Resolved> resolved_;
 };
 
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings = {});
-void quote_into(TokenStream& out, std::string_view tmpl,
-                std::initializer_list<QuoteBinding> bindings = {});
-
 // An identifier made from `pattern` with each "{}" replaced, in order, by
 // one of `args`. Identifier arguments enter by their text without a raw
 // prefix; the result is raw when the pattern begins with "{}" and its first

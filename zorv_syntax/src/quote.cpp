@@ -23,13 +23,17 @@ struct Hole {
   size_t binding;
 };
 
+// `width` is the number of trees a sequence writes, each value counted as
+// one and each repetition as none: what an expansion reserves.
 struct GroupTemplate {
   Delimiter delimiter;
   Nodes body;
+  size_t width;
 };
 
 struct Repetition {
   Nodes body;
+  size_t width;
   std::optional<Punct> separator;
   std::vector<size_t> bindings;  // every binding named in the body, nested ones included
 };
@@ -53,6 +57,29 @@ void push_token(Nodes& nodes, TokenTree tree) {
     nodes.push_back({std::vector<TokenTree>()});
   }
   std::get<std::vector<TokenTree>>(nodes.back().value).push_back(std::move(tree));
+}
+
+size_t width(const Nodes& nodes);
+
+struct Width {
+  size_t operator()(const std::vector<TokenTree>& run) const { return run.size(); }
+  size_t operator()(const Hole&) const { return 1; }
+  size_t operator()(const GroupTemplate&) const { return 1; }
+  size_t operator()(const Repetition&) const { return 0; }
+};
+
+size_t width(const Nodes& nodes) {
+  size_t total = 0;
+  for (const Node& node : nodes) total += std::visit(Width{}, node.value);
+  return total;
+}
+
+// Room for `more` trees, growing as push_back would, so that expansions
+// appended one after another stay linear.
+void reserve_more(TokenStream& out, size_t more) {
+  auto& trees = out.trees();
+  if (trees.capacity() - trees.size() >= more) return;
+  trees.reserve(std::max(trees.size() + more, 2 * trees.capacity()));
 }
 
 bool is_constant(const Nodes& nodes) {
@@ -82,7 +109,8 @@ class Reader {
         if (is_constant(body)) {
           push_token(nodes, tree);
         } else {
-          nodes.push_back({GroupTemplate{group.delimiter(), std::move(body)}});
+          const size_t body_width = width(body);
+          nodes.push_back({GroupTemplate{group.delimiter(), std::move(body), body_width}});
         }
       } else if (tree.is_punct() && starts_hole(trees, i + 1)) {
         // The `#` that made the lexer join this punctuation is not written.
@@ -109,6 +137,7 @@ class Reader {
     Repetition rep;
     rep.body = read(trees[i + 1].group().stream().trees(), rep.bindings);
     if (rep.bindings.empty()) fault(text_, "a repetition that interpolates nothing");
+    rep.width = width(rep.body);
     std::sort(rep.bindings.begin(), rep.bindings.end());
     rep.bindings.erase(std::unique(rep.bindings.begin(), rep.bindings.end()), rep.bindings.end());
     named.insert(named.end(), rep.bindings.begin(), rep.bindings.end());
@@ -161,6 +190,7 @@ class Expander {
 
   void write(const GroupTemplate& group, TokenStream& out) {
     TokenStream body;
+    body.trees().reserve(group.width);
     expand(group.body, body);
     Span site = Span::call_site();
     out.push(Group(group.delimiter, std::move(body), site, site, site));
@@ -176,6 +206,7 @@ class Expander {
       count = std::min(count, values_[b].size());
     }
     if (lists.empty()) fault(text_, "a repetition that interpolates no list");
+    reserve_more(out, count * (rep.width + (rep.separator ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
       if (i > 0 && rep.separator) out.push(*rep.separator);
       for (const auto& [b, list] : lists) values_[b] = list.at(i);
@@ -194,6 +225,7 @@ struct Template::Resolved {
   std::string text;
   std::vector<std::string> names;
   Nodes nodes;
+  size_t width;
 };
 
 Template::Template(std::string_view text, std::initializer_list<std::string_view> names)
@@ -216,6 +248,7 @@ Template::Template(std::string_view text, std::span<const std::string_view> name
   std::vector<size_t> named;
   resolved->nodes = reader.read(tokens.value().trees(), named);
   reader.check_all_used();
+  resolved->width = width(resolved->nodes);
   resolved_ = std::move(resolved);
 }
 
@@ -246,6 +279,7 @@ void Template::expand_into(TokenStream& out, std::span<const QuoteBinding> bindi
     for (const auto& name : resolved.names) listed += " `" + name + "`";
     fault(resolved.text, "bindings other than the listed" + listed);
   }
+  reserve_more(out, resolved.width);
   Expander(resolved.text, bindings).expand(resolved.nodes, out);
 }
 

@@ -59,8 +59,6 @@ void push_token(Nodes& nodes, TokenTree tree) {
   std::get<std::vector<TokenTree>>(nodes.back().value).push_back(std::move(tree));
 }
 
-size_t width(const Nodes& nodes);
-
 struct Width {
   size_t operator()(const std::vector<TokenTree>& run) const { return run.size(); }
   size_t operator()(const Hole&) const { return 1; }

@@ -1,5 +1,6 @@
-// Quasi-quoting: generated code written as Rust text with holes, lexed and
-// resolved once, expanded with values on every call.
+// Quasi-quoting: generated code written as Rust text with holes. A call site
+// makes its template once, as a function-local static, and expands it with
+// its values on every call:
 //
 //   static const Template message_impl("impl #IG #P::message::Message for #Name #TG #WC {}",
 //                                      {"IG", "P", "Name", "TG", "WC"});

@@ -215,13 +215,13 @@ TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
         {"Option", "P"});
     return target_accessor({{"Option", FQOption{}}, {"P", path}});
   }
-  static const zorv_syntax::Template relationship_accessor(
+  static const zorv_syntax::Template relationship_at_offset(
       "#Option :: Some ( unsafe { #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
       "relationship ( :: core :: mem :: offset_of ! ( Self , #member ) ) } )",
       {"Option", "P", "member"});
-  return relationship_accessor({{"Option", FQOption{}},
-                                {"P", path},
-                                {"member", field_member(data->fields, *field.value())}});
+  return relationship_at_offset({{"Option", FQOption{}},
+                                 {"P", path},
+                                 {"member", field_member(data->fields, *field.value())}});
 }
 
 }  // namespace

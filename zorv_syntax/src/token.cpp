@@ -1,6 +1,8 @@
 #include "zorv_syntax/src/token.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/lexer_xid.h"
@@ -36,13 +38,19 @@ bool can_be_raw(std::string_view text) {
 
 }  // namespace
 
+// The keywords in order, for a binary search: the parser asks of every
+// identifier it reads. `$crate`, which a `macro_rules!` expansion hands over
+// for its crate, is a path root like `crate`.
+constexpr auto kSortedKeywords = [] {
+  std::array<std::string_view, std::size(kKeywords) + 1> sorted{};
+  std::copy(std::begin(kKeywords), std::end(kKeywords), sorted.begin());
+  sorted.back() = "$crate";
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}();
+
 bool is_keyword(std::string_view text) {
-  // What a `macro_rules!` expansion hands over for its crate: a path root.
-  if (text == "$crate") return true;
-  for (auto keyword : kKeywords) {
-    if (keyword == text) return true;
-  }
-  return false;
+  return std::binary_search(kSortedKeywords.begin(), kSortedKeywords.end(), text);
 }
 
 Ident::Ident(std::string_view text, Span span) : span_(span) {

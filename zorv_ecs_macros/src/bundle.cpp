@@ -16,8 +16,8 @@ using zorv_syntax::DeriveInput;
 using zorv_syntax::Ident;
 using zorv_syntax::Member;
 using zorv_syntax::Path;
-using zorv_syntax::quote;
 using zorv_syntax::Result;
+using zorv_syntax::Template;
 
 namespace {
 
@@ -71,18 +71,19 @@ std::vector<Ident> captured_params(const zorv_syntax::Generics& generics) {
 
 // `Bundle::function(components)` of every active field, chained in order.
 TokenStream each_field(const Path& path, const BundleFields& f, const char* function) {
+  static const Template call("<#T as #P::bundle::Bundle>::#function(components)",
+                             {"T", "P", "function"});
+  const Ident name(function, zorv_syntax::Span::call_site());
   std::vector<TokenStream> iterators;
   for (const TokenStream& type : f.active_types) {
-    iterators.push_back(quote(
-        "<#T as #P::bundle::Bundle>::#function(components)",
-        {{"T", type}, {"P", path}, {"function", Ident(function, zorv_syntax::Span::call_site())}}));
+    iterators.push_back(call({{"T", type}, {"P", path}, {"function", name}}));
   }
   return iter_chain::chain_iterators(iterators);
 }
 
 TokenStream bundle_impl(const DeriveInput& input, const Path& path,
                         const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC { "
       "fn component_ids(components: &mut #P::component::ComponentsRegistrator,) "
       "-> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> { "
@@ -90,21 +91,23 @@ TokenStream bundle_impl(const DeriveInput& input, const Path& path,
       "fn get_component_ids(components: &#P::component::Components,) "
       "-> impl #Iterator<Item = #Option<#P::component::ComponentId>> { "
       "#get_component_ids } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
-       {"Option", zorv_macro_utils::fq_std::FQOption{}},
-       {"params", captured_params(input.generics)},
-       {"component_ids", each_field(path, f, "component_ids")},
-       {"get_component_ids", each_field(path, f, "get_component_ids")}});
+      {"IG", "P", "Name", "TG", "WC", "Iterator", "Option", "params", "component_ids",
+       "get_component_ids"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
+               {"Option", zorv_macro_utils::fq_std::FQOption{}},
+               {"params", captured_params(input.generics)},
+               {"component_ids", each_field(path, f, "component_ids")},
+               {"get_component_ids", each_field(path, f, "get_component_ids")}});
 }
 
 TokenStream from_components_impl(const DeriveInput& input, const Path& path,
                                  const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "unsafe impl #IG #P::bundle::BundleFromComponents for #Name #TG #WC { "
       "#[allow(unused_variables, non_snake_case)] "
       "unsafe fn from_components<__T, __F>(ctx: &mut __T, func: &mut __F) -> Self "
@@ -113,20 +116,22 @@ TokenStream from_components_impl(const DeriveInput& input, const Path& path,
       "#(#active_members: <#active_types as #P::bundle::BundleFromComponents>"
       "::from_components(ctx, &mut *func),)* "
       "#(#inactive_members: #Default::default(),)* } } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"active_members", f.active_members},
-       {"active_types", f.active_types},
-       {"inactive_members", f.inactive_members},
-       {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
+      {"IG", "P", "Name", "TG", "WC", "active_members", "active_types", "inactive_members",
+       "Default"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"active_members", f.active_members},
+               {"active_types", f.active_types},
+               {"inactive_members", f.inactive_members},
+               {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
 }
 
 TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
                                 const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "impl #IG #P::bundle::DynamicBundle for #Name #TG #WC { "
       "type Effect = (); "
       "#[allow(unused_variables)] "
@@ -142,15 +147,17 @@ TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
       "#[allow(unused_variables)] #[inline] "
       "unsafe fn apply_effect(ptr: #P::ptr::MovingPtr<'_, ::core::mem::MaybeUninit<Self>>, "
       "func: &mut #P::world::EntityWorldMut<'_>,) {} }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"active_members", f.active_members},
-       {"active_locals", f.active_field_locals},
-       {"inactive_members", f.inactive_members},
-       {"active_types", f.active_types}});
+      {"IG", "P", "Name", "TG", "WC", "active_members", "active_locals", "inactive_members",
+       "active_types"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"active_members", f.active_members},
+               {"active_locals", f.active_field_locals},
+               {"inactive_members", f.inactive_members},
+               {"active_types", f.active_types}});
 }
 
 Result<TokenStream> derive_bundle(const DeriveInput& input) {

@@ -6,7 +6,7 @@
 
 namespace zorv_ecs_macros::iter_chain {
 
-using zorv_syntax::quote;
+using zorv_syntax::Template;
 using zorv_syntax::TokenStream;
 
 namespace {
@@ -16,9 +16,10 @@ constexpr size_t kMaxLinearChain = 16;
 // `iterators` is never empty.
 TokenStream balanced_chain(std::span<const TokenStream> iterators) {
   if (iterators.size() == 1) return iterators.front();
+  static const Template chain("::core::iter::Iterator::chain(#first, #second)",
+                              {"first", "second"});
   const size_t half = iterators.size() / 2;
-  return quote("::core::iter::Iterator::chain(#first, #second)",
-               {{"first", balanced_chain(iterators.first(half))},
+  return chain({{"first", balanced_chain(iterators.first(half))},
                 {"second", balanced_chain(iterators.subspan(half))}});
 }
 
@@ -26,7 +27,8 @@ TokenStream balanced_chain(std::span<const TokenStream> iterators) {
 
 TokenStream chain_iterators(const std::vector<TokenStream>& iterators) {
   if (iterators.size() <= kMaxLinearChain) {
-    return quote("::core::iter::empty() #(.chain(#iterators))*", {{"iterators", iterators}});
+    static const Template linear("::core::iter::empty() #(.chain(#iterators))*", {"iterators"});
+    return linear({{"iterators", iterators}});
   }
   return balanced_chain(iterators);
 }

@@ -52,8 +52,8 @@ QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_synt
   QueryDataFields lists;
   lists.types = world_query::field_types(fields);
   for (const TokenStream& type : lists.types) {
-    lists.read_only_types.push_back(
-        zorv_syntax::quote("<#F as #P::query::QueryData>::ReadOnly", {{"F", type}, {"P", path}}));
+    static const zorv_syntax::Template tmpl("<#F as #P::query::QueryData>::ReadOnly", {"F", "P"});
+    lists.read_only_types.push_back(tmpl({{"F", type}, {"P", path}}));
   }
   lists.predicate_types = world_query::higher_ranked_types(lists.types, generics, lifetimes.a);
   for (const auto* field : fields.fields.values()) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include "zorv_syntax/src/syntax.h"

@@ -106,7 +106,7 @@ bool ParseStream::peek_keyword(std::string_view keyword, size_t n) const {
 
 bool ParseStream::peek_ident(size_t n) const {
   const TokenEntry* entry = token(n);
-  return entry->kind == TokenEntry::Kind::Ident && !entry->tree->ident().is_keyword();
+  return entry->kind == TokenEntry::Kind::Ident && !entry->keyword;
 }
 
 bool ParseStream::peek_any_ident(size_t n) const {
@@ -164,14 +164,12 @@ Result<Ident> ParseStream::parse_keyword(std::string_view keyword) {
 }
 
 Result<Ident> ParseStream::parse_ident() {
-  const TokenTree* tree = peek();
-  if (tree && tree->is_ident()) {
-    if (tree->ident().is_keyword()) {
-      return error("expected identifier, found keyword " + backticked(tree->ident().text()));
-    }
-    return advance().ident();
+  const TokenEntry* entry = token(0);
+  if (entry->kind != TokenEntry::Kind::Ident) return error("expected identifier");
+  if (entry->keyword) {
+    return error("expected identifier, found keyword " + backticked(entry->tree->ident().text()));
   }
-  return error("expected identifier");
+  return advance().ident();
 }
 
 Result<Ident> ParseStream::parse_any_ident() {

@@ -192,7 +192,7 @@ class Lookahead {
   void expect(Expected expected);
 
   const ParseStream& input_;
-  std::array<Expected, 16> first_{};
+  std::array<Expected, 16> first_;  // the first count_ are set
   size_t count_ = 0;
   std::vector<Expected> more_;  // past the first 16
 };

@@ -6,8 +6,10 @@ namespace {
 
 TokenEntry entry_for(const TokenTree& tree) {
   using Kind = TokenEntry::Kind;
-  TokenEntry entry{&tree, 1, Kind::Ident, Delimiter::None, '\0', false};
-  if (tree.is_punct()) {
+  TokenEntry entry{&tree, 1, Kind::Ident, Delimiter::None, '\0', false, false};
+  if (tree.is_ident()) {
+    entry.keyword = tree.ident().is_keyword();
+  } else if (tree.is_punct()) {
     entry.kind = Kind::Punct;
     entry.ch = tree.punct().as_char();
     entry.joint = tree.punct().spacing() == Spacing::Joint;
@@ -38,7 +40,7 @@ std::vector<TokenEntry> flatten(const TokenStream& tokens) {
   while (!open.empty()) {
     Frame& top = open.back();
     if (top.next == top.stream->size()) {
-      out.push_back({nullptr, 1, TokenEntry::Kind::End, Delimiter::None, '\0', false});
+      out.push_back({nullptr, 1, TokenEntry::Kind::End, Delimiter::None, '\0', false, false});
       if (open.size() > 1) out[top.group].width = static_cast<uint32_t>(out.size() - top.group);
       open.pop_back();
       continue;

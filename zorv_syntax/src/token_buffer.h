@@ -21,6 +21,7 @@ struct TokenEntry {
   Delimiter delimiter;  // Kind::Group
   char ch;              // Kind::Punct
   bool joint;           // Kind::Punct
+  bool keyword;         // Kind::Ident: Ident::is_keyword(), asked once
 
   bool is_group(Delimiter d) const { return kind == Kind::Group && delimiter == d; }
   bool is_punct(char c) const { return kind == Kind::Punct && ch == c; }

@@ -41,8 +41,8 @@ constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 class Plain {
  public:
   // Which tokens of the stream can be written as text.
-  std::vector<bool> tokens(const TokenStream& tokens) {
-    std::vector<bool> plain(tokens.size());
+  std::vector<uint8_t> tokens(const TokenStream& tokens) {
+    std::vector<uint8_t> plain(tokens.size());
     for (size_t i = tokens.size(); i-- > 0;) {
       plain[i] = token(tokens, i, i + 1 < tokens.size() && plain[i + 1]);
     }
@@ -104,7 +104,7 @@ class Encoder {
       for (const TokenTree& tree : tokens) this->tree(tree);
       return;
     }
-    const std::vector<bool> plain = plain_.tokens(tokens);
+    const std::vector<uint8_t> plain = plain_.tokens(tokens);
     size_t entries = 0;
     for (size_t i = 0; i < tokens.size(); ++i) entries += !plain[i] || i == 0 || !plain[i - 1];
     number(entries);

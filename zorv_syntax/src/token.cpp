@@ -136,8 +136,8 @@ void TokenStream::extend(TokenStream&& other) {
     trees_ = std::move(other.trees_);
     return;
   }
-  trees_.reserve(trees_.size() + other.trees_.size());
-  for (auto& tree : other.trees_) trees_.push_back(std::move(tree));
+  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                std::make_move_iterator(other.trees_.end()));
 }
 
 namespace {

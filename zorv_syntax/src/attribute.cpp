@@ -16,7 +16,7 @@ bool peek_any_group(const ParseStream& input) {
 Result<Attribute> parse_outer_attribute(ParseStream& input) {
   Punct pound = input.advance().punct();
   auto [brackets, inner] = input.advance_group(Delimiter::Bracket);
-  Meta meta = ZORV_TRY(parse_meta(inner));
+  ZORV_ASSIGN_OR_RETURN(Meta meta, parse_meta(inner));
   ZORV_CHECK(inner.expect_end());
   return Attribute{pound, brackets, std::move(meta)};
 }
@@ -58,21 +58,22 @@ void Attribute::to_tokens(TokenStream& out) const {
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& input) {
   std::vector<Attribute> attrs;
   while (input.peek_punct('#') && input.peek_group(Delimiter::Bracket, 1)) {
-    attrs.push_back(ZORV_TRY(parse_outer_attribute(input)));
+    ZORV_ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(input));
+    attrs.push_back(std::move(attr));
   }
   return attrs;
 }
 
 Result<Meta> parse_meta(ParseStream& input) {
   Meta meta;
-  meta.path = ZORV_TRY(parse_mod_style_path(input));
+  ZORV_ASSIGN_OR_RETURN(meta.path, parse_mod_style_path(input));
   if (peek_any_group(input)) {
     meta.kind = Meta::Kind::List;
     meta.list = input.advance().group();
   } else if (grammar::peek_single_eq(input)) {
     meta.kind = Meta::Kind::NameValue;
     meta.eq = input.advance().punct();
-    meta.value = ZORV_TRY(parse_expr(input));
+    ZORV_ASSIGN_OR_RETURN(meta.value, parse_expr(input));
   }
   return meta;
 }

@@ -9,22 +9,22 @@ namespace zorv_syntax {
 namespace {
 
 Result<Field> parse_field_head(ParseStream& input) {
-  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
-  Visibility vis = ZORV_TRY(parse_visibility(input));
+  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(Visibility vis, parse_visibility(input));
   return Field{std::move(attrs), std::move(vis), std::nullopt, std::nullopt, Type{}};
 }
 
 Result<Field> parse_named_field(ParseStream& input) {
-  Field field = ZORV_TRY(parse_field_head(input));
-  field.ident = ZORV_TRY(input.parse_ident());
-  field.colon = ZORV_TRY(input.parse_punct(':'));
-  field.type = ZORV_TRY(parse_type(input));
+  ZORV_ASSIGN_OR_RETURN(Field field, parse_field_head(input));
+  ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
+  ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
+  ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
   return field;
 }
 
 Result<Field> parse_unnamed_field(ParseStream& input) {
-  Field field = ZORV_TRY(parse_field_head(input));
-  field.type = ZORV_TRY(parse_type(input));
+  ZORV_ASSIGN_OR_RETURN(Field field, parse_field_head(input));
+  ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
   return field;
 }
 
@@ -36,11 +36,12 @@ Result<Fields> parse_delimited_fields(ParseStream& input, Fields::Kind kind) {
       input.advance_group(kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
   fields.delimiters = group;
   while (!inner.is_empty()) {
-    Field field = ZORV_TRY(kind == Fields::Kind::Named ? parse_named_field(inner)
-                                                       : parse_unnamed_field(inner));
+    ZORV_ASSIGN_OR_RETURN(Field field, kind == Fields::Kind::Named ? parse_named_field(inner)
+                                                                   : parse_unnamed_field(inner));
     fields.fields.push_value(std::move(field));
     if (inner.is_empty()) break;
-    fields.fields.push_punct(ZORV_TRY(inner.parse_punct(',')));
+    ZORV_ASSIGN_OR_RETURN(Punct comma, inner.parse_punct(','));
+    fields.fields.push_punct(std::move(comma));
   }
   return fields;
 }
@@ -51,17 +52,17 @@ Result<Fields> parse_named_fields(ParseStream& input) {
 }
 
 Result<Variant> parse_variant(ParseStream& input) {
-  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
-  Ident ident = ZORV_TRY(input.parse_ident());
+  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(Ident ident, input.parse_ident());
   Variant variant{std::move(attrs), std::move(ident), {}, std::nullopt, std::nullopt};
   if (input.peek_group(Delimiter::Brace)) {
-    variant.fields = ZORV_TRY(parse_delimited_fields(input, Fields::Kind::Named));
+    ZORV_ASSIGN_OR_RETURN(variant.fields, parse_delimited_fields(input, Fields::Kind::Named));
   } else if (input.peek_group(Delimiter::Parenthesis)) {
-    variant.fields = ZORV_TRY(parse_delimited_fields(input, Fields::Kind::Unnamed));
+    ZORV_ASSIGN_OR_RETURN(variant.fields, parse_delimited_fields(input, Fields::Kind::Unnamed));
   }
   if (input.peek_punct('=')) {
     variant.eq = input.advance().punct();
-    variant.discriminant = ZORV_TRY(parse_expr(input));
+    ZORV_ASSIGN_OR_RETURN(variant.discriminant, parse_expr(input));
   }
   return variant;
 }
@@ -69,9 +70,11 @@ Result<Variant> parse_variant(ParseStream& input) {
 Result<Punctuated<Variant>> parse_variants(ParseStream& inner) {
   Punctuated<Variant> variants;
   while (!inner.is_empty()) {
-    variants.push_value(ZORV_TRY(parse_variant(inner)));
+    ZORV_ASSIGN_OR_RETURN(Variant variant, parse_variant(inner));
+    variants.push_value(std::move(variant));
     if (inner.is_empty()) break;
-    variants.push_punct(ZORV_TRY(inner.parse_punct(',')));
+    ZORV_ASSIGN_OR_RETURN(Punct comma, inner.parse_punct(','));
+    variants.push_punct(std::move(comma));
   }
   return variants;
 }
@@ -80,7 +83,7 @@ Result<DataStruct> parse_struct_after_where(ParseStream& input, Ident struct_tok
   DataStruct data{std::move(struct_token), {}, std::nullopt};
   Lookahead lookahead(input);
   if (lookahead.peek_group(Delimiter::Brace)) {
-    data.fields = ZORV_TRY(parse_delimited_fields(input, Fields::Kind::Named));
+    ZORV_ASSIGN_OR_RETURN(data.fields, parse_delimited_fields(input, Fields::Kind::Named));
   } else if (lookahead.peek_punct(';')) {
     data.semi = input.advance().punct();
   } else {
@@ -93,14 +96,14 @@ Result<DataStruct> parse_struct_after_where(ParseStream& input, Ident struct_tok
 Result<DataStruct> parse_struct_body(ParseStream& input, Ident struct_token, Generics& generics) {
   Lookahead lookahead(input);
   if (lookahead.peek_keyword("where")) {
-    generics.where_clause = ZORV_TRY(parse_where_clause(input));
+    ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
     return parse_struct_after_where(input, std::move(struct_token));
   }
   if (lookahead.peek_group(Delimiter::Parenthesis)) {
     DataStruct data{std::move(struct_token), {}, std::nullopt};
-    data.fields = ZORV_TRY(parse_delimited_fields(input, Fields::Kind::Unnamed));
-    generics.where_clause = ZORV_TRY(parse_where_clause(input));
-    data.semi = ZORV_TRY(input.parse_punct(';'));
+    ZORV_ASSIGN_OR_RETURN(data.fields, parse_delimited_fields(input, Fields::Kind::Unnamed));
+    ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
+    ZORV_ASSIGN_OR_RETURN(data.semi, input.parse_punct(';'));
     return data;
   }
   if (lookahead.peek_group(Delimiter::Brace) || lookahead.peek_punct(';')) {
@@ -110,20 +113,23 @@ Result<DataStruct> parse_struct_body(ParseStream& input, Ident struct_token, Gen
 }
 
 Result<Data> parse_enum_body(ParseStream& input, Ident enum_token, Generics& generics) {
-  generics.where_clause = ZORV_TRY(parse_where_clause(input));
-  Delimited braces = ZORV_TRY(input.parse_group(Delimiter::Brace));
-  Punctuated<Variant> variants = ZORV_TRY(parse_variants(braces.content));
+  ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
+  ZORV_ASSIGN_OR_RETURN(Delimited braces, input.parse_group(Delimiter::Brace));
+  ZORV_ASSIGN_OR_RETURN(Punctuated<Variant> variants, parse_variants(braces.content));
   return Data{DataEnum{std::move(enum_token), braces.group, std::move(variants)}};
 }
 
 Result<Data> parse_union_body(ParseStream& input, Ident union_token, Generics& generics) {
-  generics.where_clause = ZORV_TRY(parse_where_clause(input));
-  Fields fields = ZORV_TRY(parse_named_fields(input));
+  ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
+  ZORV_ASSIGN_OR_RETURN(Fields fields, parse_named_fields(input));
   return Data{DataUnion{std::move(union_token), std::move(fields)}};
 }
 
 Result<Data> parse_body(ParseStream& input, const Ident& keyword, Generics& generics) {
-  if (keyword == "struct") return Data{ZORV_TRY(parse_struct_body(input, keyword, generics))};
+  if (keyword == "struct") {
+    ZORV_ASSIGN_OR_RETURN(DataStruct data, parse_struct_body(input, keyword, generics));
+    return Data{std::move(data)};
+  }
   if (keyword == "enum") return parse_enum_body(input, keyword, generics);
   return parse_union_body(input, keyword, generics);
 }
@@ -136,9 +142,9 @@ Result<DeriveInput> parse_item(ParseStream& input, std::vector<Attribute> attrs,
     return lookahead.error();
   }
   Ident keyword = input.advance().ident();
-  Ident ident = ZORV_TRY(input.parse_ident());
-  Generics generics = ZORV_TRY(parse_generics(input));
-  Data data = ZORV_TRY(parse_body(input, keyword, generics));
+  ZORV_ASSIGN_OR_RETURN(Ident ident, input.parse_ident());
+  ZORV_ASSIGN_OR_RETURN(Generics generics, parse_generics(input));
+  ZORV_ASSIGN_OR_RETURN(Data data, parse_body(input, keyword, generics));
   return DeriveInput{std::move(attrs), std::move(vis), std::move(ident), std::move(generics),
                      std::move(data)};
 }
@@ -230,9 +236,9 @@ void DeriveInput::to_tokens(TokenStream& out) const {
 
 Result<DeriveInput> parse_derive_input(const TokenStream& tokens) {
   ParseStream input(tokens);
-  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
-  Visibility vis = ZORV_TRY(parse_visibility(input));
-  DeriveInput item = ZORV_TRY(parse_item(input, std::move(attrs), std::move(vis)));
+  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(Visibility vis, parse_visibility(input));
+  ZORV_ASSIGN_OR_RETURN(DeriveInput item, parse_item(input, std::move(attrs), std::move(vis)));
   ZORV_CHECK(input.expect_end());
   return item;
 }

@@ -108,11 +108,29 @@ class [[nodiscard]] Result<void> {
     std::move(zorv_try_result_).value();                                    \
   })
 
-// For Result<void>: return its error from the enclosing function.
+// Declares or assigns `lhs` from the value of a Result, or returns its error
+// from the enclosing function (which must itself return a Result):
+//   ZORV_ASSIGN_OR_RETURN(Type name, parse_type(input));
+//   ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
+// It expands to several statements, so it only compiles where a statement
+// may stand, and under an unbraced `if` it fails to compile rather than
+// running half of itself.
+#define ZORV_ASSIGN_OR_RETURN(lhs, ...) \
+  ZORV_ASSIGN_OR_RETURN_(ZORV_RESULT_NAME_(__LINE__), lhs, __VA_ARGS__)
+
+// For any Result: return its error from the enclosing function, dropping
+// its value otherwise. One statement.
 #define ZORV_CHECK(...)                                                         \
   do {                                                                          \
     auto zorv_check_result_ = (__VA_ARGS__);                                    \
     if (!zorv_check_result_.ok()) return std::move(zorv_check_result_).error(); \
   } while (false)
+
+#define ZORV_ASSIGN_OR_RETURN_(result, lhs, ...)      \
+  auto result = (__VA_ARGS__);                        \
+  if (!result.ok()) return std::move(result).error(); \
+  lhs = std::move(result).value()
+#define ZORV_RESULT_NAME_(line) ZORV_RESULT_NAME_JOIN_(zorv_result_, line)
+#define ZORV_RESULT_NAME_JOIN_(a, b) a##b
 
 }  // namespace zorv_syntax

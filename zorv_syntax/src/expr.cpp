@@ -7,7 +7,7 @@ namespace zorv_syntax {
 
 Result<Expr> parse_expr(ParseStream& input) {
   ParseStream start = input.fork();
-  expr::Node node = ZORV_TRY(expr::ambiguous_expr(input, true));
+  ZORV_ASSIGN_OR_RETURN(expr::Node node, expr::ambiguous_expr(input, true));
   return Expr{node.kind, input.consumed_since(start), std::move(node.qself), std::move(node.path)};
 }
 
@@ -56,7 +56,7 @@ Result<void> expr_list(ParseStream& input) {
   while (!input.is_empty()) {
     ZORV_CHECK(ambiguous_expr(input, true));
     if (input.is_empty()) break;
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
   }
   return {};
 }

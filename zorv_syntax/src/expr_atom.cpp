@@ -37,7 +37,7 @@ Result<QSelf> qualified_self(ParseStream& input) {
     input.advance();
     ZORV_CHECK(parse_path(input));
   }
-  ZORV_TRY(input.parse_punct('>'));
+  ZORV_CHECK(input.parse_punct('>'));
   QSelf qself{input.consumed_since(start)};
   if (!input.peek_op("::")) return input.error("expected `::`");
   return qself;
@@ -61,9 +61,9 @@ Result<Node> macro_expr(ParseStream& input) {
 // `a: expr`, `0: expr` or the shorthand `a`, with attributes.
 Result<void> field_value(ParseStream& input) {
   ZORV_CHECK(parse_outer_attributes(input));
-  bool named = ZORV_TRY(parse_member(input));
+  ZORV_ASSIGN_OR_RETURN(bool named, parse_member(input));
   if (named && !input.peek_punct(':')) return {};
-  ZORV_TRY(input.parse_punct(':'));
+  ZORV_CHECK(input.parse_punct(':'));
   ZORV_CHECK(ambiguous_expr(input, true));
   return {};
 }
@@ -80,15 +80,17 @@ Result<Node> struct_expr(ParseStream& input) {
     }
     ZORV_CHECK(field_value(content));
     if (content.is_empty()) break;
-    ZORV_TRY(content.parse_punct(','));
+    ZORV_CHECK(content.parse_punct(','));
   }
   return leaf(Expr::Kind::Struct);
 }
 
 Result<Node> path_or_macro_or_struct(ParseStream& input, bool allow_struct) {
   std::optional<QSelf> qself;
-  if (input.peek_punct('<')) qself = ZORV_TRY(qualified_self(input));
-  Path path = ZORV_TRY(parse_expr_path(input));
+  if (input.peek_punct('<')) {
+    ZORV_ASSIGN_OR_RETURN(qself, qualified_self(input));
+  }
+  ZORV_ASSIGN_OR_RETURN(Path path, parse_expr_path(input));
   if (!qself && input.peek_punct('!') && !input.peek_op("!=") && is_mod_style(path)) {
     return macro_expr(input);
   }
@@ -99,7 +101,7 @@ Result<Node> path_or_macro_or_struct(ParseStream& input, bool allow_struct) {
 // `, b, c` after a list's first element, a trailing comma allowed.
 Result<void> rest_of_list(ParseStream& input) {
   while (!input.is_empty()) {
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
     if (input.is_empty()) break;
     ZORV_CHECK(ambiguous_expr(input, true));
   }
@@ -140,7 +142,7 @@ Result<Node> array_or_repeat(ParseStream& input) {
 // fragment may start a struct literal.
 Result<Node> invisible_group(ParseStream& input, bool allow_struct) {
   ParseStream content = input.advance_group(Delimiter::None).content;
-  Node node = ZORV_TRY(ambiguous_expr(content, true));
+  ZORV_ASSIGN_OR_RETURN(Node node, ambiguous_expr(content, true));
   ZORV_CHECK(content.expect_end());
   if (node.kind == Expr::Kind::Path && allow_struct && input.peek_group(Delimiter::Brace)) {
     return struct_expr(input);

@@ -122,7 +122,8 @@ Result<Node> prefix_range_expr(ParseStream& input, bool allow_struct) {
 Result<Node> binary_expr(ParseStream& input, bool allow_struct, Prec base) {
   std::vector<Node> operands;
   std::vector<Operator> waiting;
-  operands.push_back(ZORV_TRY(unary_expr(input, allow_struct)));
+  ZORV_ASSIGN_OR_RETURN(Node first, unary_expr(input, allow_struct));
+  operands.push_back(std::move(first));
   while (true) {
     std::optional<Operator> op = peek_operator(input);
     if (!op || op->prec < base) break;
@@ -146,7 +147,8 @@ Result<Node> binary_expr(ParseStream& input, bool allow_struct, Prec base) {
       continue;
     }
     waiting.push_back(*op);
-    operands.push_back(ZORV_TRY(unary_expr(input, allow_struct)));
+    ZORV_ASSIGN_OR_RETURN(Node operand, unary_expr(input, allow_struct));
+    operands.push_back(std::move(operand));
   }
   reduce(operands, waiting, Operator{Operator::Form::Binary, Prec::Min, 0});
   return std::move(operands.back());

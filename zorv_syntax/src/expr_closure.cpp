@@ -32,11 +32,11 @@ Result<Node> closure_expr(ParseStream& input, bool allow_struct) {
   for (std::string_view keyword : {"const", "static", "async", "move"}) {
     if (input.peek_keyword(keyword)) input.advance();
   }
-  ZORV_TRY(input.parse_punct('|'));
+  ZORV_CHECK(input.parse_punct('|'));
   while (!input.peek_punct('|')) {
     ZORV_CHECK(param(input));
     if (input.peek_punct('|')) break;
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
   }
   input.advance();
   if (input.peek_op("->")) {

@@ -62,7 +62,7 @@ Result<Node> while_expr(ParseStream& input) {
 Result<Node> for_expr(ParseStream& input) {
   input.advance();
   ZORV_CHECK(skip_pattern(input, at_in));
-  ZORV_TRY(input.parse_keyword("in"));
+  ZORV_CHECK(input.parse_keyword("in"));
   ZORV_CHECK(condition_and_block(input));
   return Node{Expr::Kind::ForLoop};
 }
@@ -77,14 +77,14 @@ Result<Node> match_expr(ParseStream& input) {
 Result<Node> let_expr(ParseStream& input, bool allow_struct) {
   input.advance();
   ZORV_CHECK(skip_pattern(input, grammar::peek_single_eq));
-  ZORV_TRY(input.parse_punct('='));
+  ZORV_CHECK(input.parse_punct('='));
   ZORV_CHECK(binary_expr(input, allow_struct, Prec::Compare));
   return Node{Expr::Kind::Let};
 }
 
 Result<Node> labeled_expr(ParseStream& input) {
   ZORV_CHECK(parse_lifetime(input));
-  ZORV_TRY(input.parse_punct(':'));
+  ZORV_CHECK(input.parse_punct(':'));
   if (input.peek_keyword("while")) return while_expr(input);
   if (input.peek_keyword("for")) return for_expr(input);
   if (input.peek_keyword("loop")) return keyword_block(input, 1, Expr::Kind::Loop);

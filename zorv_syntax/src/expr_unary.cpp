@@ -26,7 +26,7 @@ void skip_reference(ParseStream& input) {
 }
 
 Result<void> parenthesized_list(ParseStream& input) {
-  Delimited list = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
+  ZORV_ASSIGN_OR_RETURN(Delimited list, input.parse_group(Delimiter::Parenthesis));
   return expr_list(list.content);
 }
 
@@ -56,7 +56,7 @@ Result<bool> tuple_positions(ParseStream& input) {
 
 // After `method::`: exactly `<...>` must follow the name, then the arguments.
 Result<void> turbofish_method(ParseStream& input) {
-  Path method = ZORV_TRY(parse_expr_path(input));
+  ZORV_ASSIGN_OR_RETURN(Path method, parse_expr_path(input));
   const auto& pairs = method.segments.pairs();
   if (pairs[0].value.arguments.kind != PathArguments::Kind::AngleBracketed) {
     return Error(pairs.size() > 1 ? pairs[1].value.ident.span() : input.span(), "expected `<`");
@@ -69,7 +69,7 @@ Result<void> turbofish_method(ParseStream& input) {
 Result<Expr::Kind> dot_trailer(ParseStream& input) {
   input.advance();
   if (input.peek_literal() && input.peek()->literal().kind() == LitKind::Float) {
-    bool wants_member = ZORV_TRY(tuple_positions(input));
+    ZORV_ASSIGN_OR_RETURN(bool wants_member, tuple_positions(input));
     if (!wants_member) return Expr::Kind::Field;
   }
   if (input.peek_keyword("await")) {
@@ -80,7 +80,7 @@ Result<Expr::Kind> dot_trailer(ParseStream& input) {
     ZORV_CHECK(turbofish_method(input));
     return Expr::Kind::MethodCall;
   }
-  bool named = ZORV_TRY(parse_member(input));
+  ZORV_ASSIGN_OR_RETURN(bool named, parse_member(input));
   if (named && input.peek_group(Delimiter::Parenthesis)) {
     ZORV_CHECK(parenthesized_list(input));
     return Expr::Kind::MethodCall;
@@ -91,7 +91,7 @@ Result<Expr::Kind> dot_trailer(ParseStream& input) {
 }  // namespace
 
 Result<Node> unary_expr(ParseStream& input, bool allow_struct) {
-  auto guard = ZORV_TRY(input.descend());
+  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ZORV_CHECK(parse_outer_attributes(input));
   if (input.peek_punct('&')) {
     skip_reference(input);
@@ -103,7 +103,7 @@ Result<Node> unary_expr(ParseStream& input, bool allow_struct) {
     ZORV_CHECK(unary_expr(input, allow_struct));
     return Node{Expr::Kind::Unary};
   }
-  Node atom = ZORV_TRY(atom_expr(input, allow_struct));
+  ZORV_ASSIGN_OR_RETURN(Node atom, atom_expr(input, allow_struct));
   return trailer_expr(input, std::move(atom));
 }
 
@@ -114,7 +114,8 @@ Result<Node> trailer_expr(ParseStream& input, Node atom) {
       ZORV_CHECK(parenthesized_list(input));
       e = Node{Expr::Kind::Call};
     } else if (input.peek_punct('.') && !input.peek_op("..") && e.kind != Expr::Kind::Range) {
-      e = Node{ZORV_TRY(dot_trailer(input))};
+      ZORV_ASSIGN_OR_RETURN(Expr::Kind kind, dot_trailer(input));
+      e = Node{kind};
     } else if (input.peek_group(Delimiter::Bracket)) {
       ZORV_CHECK(index_brackets(input));
       e = Node{Expr::Kind::Index};

@@ -11,15 +11,15 @@ namespace {
 // `use<'a, T>`.
 Result<void> parse_precise_capture(ParseStream& input) {
   input.advance();
-  ZORV_TRY(input.parse_punct('<'));
+  ZORV_CHECK(input.parse_punct('<'));
   while (!input.peek_punct('>')) {
     if (input.peek_lifetime()) {
-      ZORV_TRY(parse_lifetime(input));
+      ZORV_CHECK(parse_lifetime(input));
     } else {
-      ZORV_TRY(input.parse_any_ident());
+      ZORV_CHECK(input.parse_any_ident());
     }
     if (input.peek_punct('>')) break;
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
   }
   input.advance();
   return {};
@@ -30,7 +30,7 @@ Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
 // `(Tr)`: a trait bound in parentheses.
 Result<void> parse_parenthesized_bound(ParseStream& input) {
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
-  TypeParamBound bound = ZORV_TRY(parse_type_param_bound(inner));
+  ZORV_ASSIGN_OR_RETURN(TypeParamBound bound, parse_type_param_bound(inner));
   if (bound.kind != TypeParamBound::Kind::Trait) return Error::spanned(bound, "expected trait");
   return inner.expect_end();
 }
@@ -39,14 +39,14 @@ Result<void> parse_parenthesized_bound(ParseStream& input) {
 Result<void> parse_trait_bound(ParseStream& input) {
   if (input.peek_punct('?')) input.advance();
   if (input.peek_keyword("for")) ZORV_CHECK(grammar::parse_bound_lifetimes(input));
-  ZORV_TRY(parse_path(input));
+  ZORV_CHECK(parse_path(input));
   return {};
 }
 
 Result<TypeParamBound::Kind> parse_bound_body(ParseStream& input) {
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
-    ZORV_TRY(parse_lifetime(input));
+    ZORV_CHECK(parse_lifetime(input));
     return TypeParamBound::Kind::Lifetime;
   }
   if (lookahead.peek_keyword("use")) {
@@ -66,9 +66,9 @@ Result<TypeParamBound::Kind> parse_bound_body(ParseStream& input) {
 }
 
 Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
-  auto guard = ZORV_TRY(input.descend());
+  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ParseStream start = input.fork();
-  TypeParamBound::Kind kind = ZORV_TRY(parse_bound_body(input));
+  ZORV_ASSIGN_OR_RETURN(TypeParamBound::Kind kind, parse_bound_body(input));
   return TypeParamBound{kind, input.consumed_since(start)};
 }
 
@@ -76,7 +76,8 @@ Result<TypeParamBound> parse_type_param_bound(ParseStream& input) {
 Result<Punctuated<Lifetime>> parse_lifetime_bounds(ParseStream& input) {
   Punctuated<Lifetime> bounds;
   while (input.peek_lifetime()) {
-    bounds.push_value(ZORV_TRY(parse_lifetime(input)));
+    ZORV_ASSIGN_OR_RETURN(Lifetime bound, parse_lifetime(input));
+    bounds.push_value(std::move(bound));
     if (!input.peek_punct('+')) break;
     bounds.push_punct(input.advance().punct());
   }
@@ -84,55 +85,59 @@ Result<Punctuated<Lifetime>> parse_lifetime_bounds(ParseStream& input) {
 }
 
 Result<LifetimeParam> parse_lifetime_param(ParseStream& input, std::vector<Attribute> attrs) {
-  Lifetime lifetime = ZORV_TRY(parse_lifetime(input));
+  ZORV_ASSIGN_OR_RETURN(Lifetime lifetime, parse_lifetime(input));
   LifetimeParam param{std::move(attrs), std::move(lifetime), std::nullopt, {}};
   if (input.peek_punct(':')) {
     param.colon = input.advance().punct();
-    param.bounds = ZORV_TRY(parse_lifetime_bounds(input));
+    ZORV_ASSIGN_OR_RETURN(param.bounds, parse_lifetime_bounds(input));
   }
   return param;
 }
 
 Result<TypeParam> parse_type_param(ParseStream& input, std::vector<Attribute> attrs) {
-  Ident ident = ZORV_TRY(input.parse_ident());
+  ZORV_ASSIGN_OR_RETURN(Ident ident, input.parse_ident());
   TypeParam param{std::move(attrs), std::move(ident), std::nullopt, {}, std::nullopt, std::nullopt};
   if (grammar::peek_single_colon(input)) {
     param.colon = input.advance().punct();
-    if (grammar::peek_bound_start(input))
-      param.bounds = ZORV_TRY(grammar::parse_bounds(input, true));
+    if (grammar::peek_bound_start(input)) {
+      ZORV_ASSIGN_OR_RETURN(param.bounds, grammar::parse_bounds(input, true));
+    }
   }
   if (grammar::peek_single_eq(input)) {
     param.eq = input.advance().punct();
-    param.default_type = ZORV_TRY(parse_type(input));
+    ZORV_ASSIGN_OR_RETURN(param.default_type, parse_type(input));
   }
   return param;
 }
 
 Result<ConstParam> parse_const_param(ParseStream& input, std::vector<Attribute> attrs) {
   Ident const_token = input.advance().ident();
-  Ident ident = ZORV_TRY(input.parse_ident());
-  Punct colon = ZORV_TRY(input.parse_punct(':'));
-  Type type = ZORV_TRY(parse_type(input));
+  ZORV_ASSIGN_OR_RETURN(Ident ident, input.parse_ident());
+  ZORV_ASSIGN_OR_RETURN(Punct colon, input.parse_punct(':'));
+  ZORV_ASSIGN_OR_RETURN(Type type, parse_type(input));
   ConstParam param{std::move(attrs), const_token,  ident,       colon,
                    std::move(type),  std::nullopt, std::nullopt};
   if (grammar::peek_single_eq(input)) {
     param.eq = input.advance().punct();
-    param.default_value = ZORV_TRY(grammar::parse_const_argument(input));
+    ZORV_ASSIGN_OR_RETURN(param.default_value, grammar::parse_const_argument(input));
   }
   return param;
 }
 
 Result<GenericParam> parse_generic_param(ParseStream& input) {
-  std::vector<Attribute> attrs = ZORV_TRY(parse_outer_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
   Lookahead lookahead(input);
   if (lookahead.peek_lifetime()) {
-    return GenericParam{ZORV_TRY(parse_lifetime_param(input, std::move(attrs)))};
+    ZORV_ASSIGN_OR_RETURN(LifetimeParam param, parse_lifetime_param(input, std::move(attrs)));
+    return GenericParam{std::move(param)};
   }
   if (lookahead.peek_ident()) {
-    return GenericParam{ZORV_TRY(parse_type_param(input, std::move(attrs)))};
+    ZORV_ASSIGN_OR_RETURN(TypeParam param, parse_type_param(input, std::move(attrs)));
+    return GenericParam{std::move(param)};
   }
   if (lookahead.peek_keyword("const")) {
-    return GenericParam{ZORV_TRY(parse_const_param(input, std::move(attrs)))};
+    ZORV_ASSIGN_OR_RETURN(ConstParam param, parse_const_param(input, std::move(attrs)));
+    return GenericParam{std::move(param)};
   }
   return lookahead.error();
 }
@@ -142,15 +147,15 @@ Result<WherePredicate> parse_where_predicate(ParseStream& input) {
   WherePredicate::Kind kind = WherePredicate::Kind::Type;
   if (input.peek_lifetime()) {
     kind = WherePredicate::Kind::Lifetime;
-    ZORV_TRY(parse_lifetime(input));
-    ZORV_TRY(input.parse_punct(':'));
-    ZORV_TRY(parse_lifetime_bounds(input));
+    ZORV_CHECK(parse_lifetime(input));
+    ZORV_CHECK(input.parse_punct(':'));
+    ZORV_CHECK(parse_lifetime_bounds(input));
   } else {
     if (input.peek_keyword("for")) ZORV_CHECK(grammar::parse_bound_lifetimes(input));
-    ZORV_TRY(parse_type(input));
+    ZORV_CHECK(parse_type(input));
     if (!grammar::peek_single_colon(input)) return input.error("expected `:`");
     input.advance();
-    if (grammar::peek_bound_start(input)) ZORV_TRY(grammar::parse_bounds(input, true));
+    if (grammar::peek_bound_start(input)) ZORV_CHECK(grammar::parse_bounds(input, true));
   }
   return WherePredicate{kind, input.consumed_since(start)};
 }
@@ -222,7 +227,8 @@ bool grammar::peek_bound_start(const ParseStream& input) {
 Result<Punctuated<TypeParamBound>> grammar::parse_bounds(ParseStream& input, bool allow_plus) {
   Punctuated<TypeParamBound> bounds;
   while (true) {
-    bounds.push_value(ZORV_TRY(parse_type_param_bound(input)));
+    ZORV_ASSIGN_OR_RETURN(TypeParamBound bound, parse_type_param_bound(input));
+    bounds.push_value(std::move(bound));
     if (!allow_plus || !input.peek_punct('+')) break;
     bounds.push_punct(input.advance().punct());
     if (!grammar::peek_bound_start(input)) break;
@@ -231,13 +237,13 @@ Result<Punctuated<TypeParamBound>> grammar::parse_bounds(ParseStream& input, boo
 }
 
 Result<void> grammar::parse_bound_lifetimes(ParseStream& input) {
-  ZORV_TRY(input.parse_keyword("for"));
-  ZORV_TRY(input.parse_punct('<'));
+  ZORV_CHECK(input.parse_keyword("for"));
+  ZORV_CHECK(input.parse_punct('<'));
   while (!input.peek_punct('>')) {
-    ZORV_TRY(parse_outer_attributes(input));
-    ZORV_TRY(parse_lifetime_param(input, {}));
+    ZORV_CHECK(parse_outer_attributes(input));
+    ZORV_CHECK(parse_lifetime_param(input, {}));
     if (input.peek_punct('>')) break;
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
   }
   input.advance();
   return {};
@@ -343,9 +349,11 @@ Result<Generics> parse_generics(ParseStream& input) {
   if (!input.peek_punct('<')) return generics;
   generics.lt = input.advance().punct();
   while (!input.peek_punct('>')) {
-    generics.params.push_value(ZORV_TRY(parse_generic_param(input)));
+    ZORV_ASSIGN_OR_RETURN(GenericParam param, parse_generic_param(input));
+    generics.params.push_value(std::move(param));
     if (input.peek_punct('>')) break;
-    generics.params.push_punct(ZORV_TRY(input.parse_punct(',')));
+    ZORV_ASSIGN_OR_RETURN(Punct comma, input.parse_punct(','));
+    generics.params.push_punct(std::move(comma));
   }
   generics.gt = input.advance().punct();
   return generics;
@@ -355,7 +363,8 @@ Result<std::optional<WhereClause>> parse_where_clause(ParseStream& input) {
   if (!input.peek_keyword("where")) return std::optional<WhereClause>();
   WhereClause clause{input.advance().ident(), {}};
   while (!peek_where_clause_end(input)) {
-    clause.predicates.push_value(ZORV_TRY(parse_where_predicate(input)));
+    ZORV_ASSIGN_OR_RETURN(WherePredicate predicate, parse_where_predicate(input));
+    clause.predicates.push_value(std::move(predicate));
     if (!input.peek_punct(',')) break;
     clause.predicates.push_punct(input.advance().punct());
   }

@@ -24,10 +24,12 @@ Colon2 parse_colon2(ParseStream& input) {
 Result<Path> parse_key(ParseStream& input) {
   Path path;
   if (input.peek_op("::")) path.leading_colon = parse_colon2(input);
-  path.segments.push_value(PathSegment{ZORV_TRY(parse_key_segment(input)), {}});
+  ZORV_ASSIGN_OR_RETURN(Ident first, parse_key_segment(input));
+  path.segments.push_value(PathSegment{std::move(first), {}});
   while (input.peek_op("::")) {
     path.segments.push_punct(parse_colon2(input));
-    path.segments.push_value(PathSegment{ZORV_TRY(parse_key_segment(input)), {}});
+    ZORV_ASSIGN_OR_RETURN(Ident segment, parse_key_segment(input));
+    path.segments.push_value(PathSegment{std::move(segment), {}});
   }
   return path;
 }
@@ -45,13 +47,13 @@ std::string path_text(const Path& path) {
 }  // namespace
 
 Result<ParseStream*> ParseNestedMeta::value() {
-  ZORV_TRY(input.parse_punct('='));
+  ZORV_CHECK(input.parse_punct('='));
   return &input;
 }
 
 Result<void> ParseNestedMeta::parse_nested_meta(const NestedMetaLogic& logic) {
   if (!input.peek_group(Delimiter::Parenthesis)) return input.error("expected parentheses");
-  auto guard = ZORV_TRY(input.descend());
+  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ParseStream nested = input.advance_group(Delimiter::Parenthesis).content;
   return zorv_syntax::parse_nested_meta(nested, logic);
 }
@@ -62,16 +64,17 @@ Error ParseNestedMeta::error(const std::string& message) const {
 
 Result<void> parse_nested_meta(ParseStream& input, const NestedMetaLogic& logic) {
   while (!input.is_empty()) {
-    ParseNestedMeta meta(ZORV_TRY(parse_key(input)), input);
+    ZORV_ASSIGN_OR_RETURN(Path key, parse_key(input));
+    ParseNestedMeta meta(std::move(key), input);
     ZORV_CHECK(logic(meta));
     if (input.is_empty()) break;
-    ZORV_TRY(input.parse_punct(','));
+    ZORV_CHECK(input.parse_punct(','));
   }
   return {};
 }
 
 Result<void> parse_nested_meta(const Attribute& attr, const NestedMetaLogic& logic) {
-  auto input = ZORV_TRY(attribute_args(attr));
+  ZORV_ASSIGN_OR_RETURN(auto input, attribute_args(attr));
   return parse_nested_meta(input, logic);
 }
 

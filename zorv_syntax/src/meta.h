@@ -50,7 +50,7 @@ Result<ParseStream> attribute_args(const Attribute& attr);
 // give "unexpected token".
 template <class F>
 auto parse_args(const Attribute& attr, F parse) -> decltype(parse(std::declval<ParseStream&>())) {
-  auto input = ZORV_TRY(attribute_args(attr));
+  ZORV_ASSIGN_OR_RETURN(auto input, attribute_args(attr));
   auto result = parse(input);
   if (!result.ok()) return result;
   if (auto end_check = input.expect_end(); !end_check.ok()) return std::move(end_check).error();

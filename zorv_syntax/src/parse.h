@@ -214,7 +214,7 @@ struct CustomKeyword {
   // A plain identifier with exactly this text; a raw one never matches.
   static bool peek(const ParseStream& input) { return input.peek_keyword(name()); }
   static Result<CustomKeyword> parse(ParseStream& input) {
-    auto ident = ZORV_TRY(input.parse_keyword(name()));
+    ZORV_ASSIGN_OR_RETURN(auto ident, input.parse_keyword(name()));
     return CustomKeyword{ident.span()};
   }
   static std::string display() { return "`" + std::string(name()) + "`"; }

@@ -25,7 +25,7 @@ Result<Ident> parse_segment_ident(ParseStream& input, PathStyle style) {
 }
 
 Result<Colon2> parse_colon2(ParseStream& input) {
-  auto puncts = ZORV_TRY(input.parse_op("::"));
+  ZORV_ASSIGN_OR_RETURN(auto puncts, input.parse_op("::"));
   return Colon2{puncts[0], puncts[1]};
 }
 
@@ -40,20 +40,20 @@ bool is_associated_name(const Type& type) {
 // A type, or the name of a binding `Item = T`, `N = 3` or constraint
 // `Item: Bound`, then what follows it.
 Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
-  Type type = ZORV_TRY(grammar::parse_type(input, true));
+  ZORV_ASSIGN_OR_RETURN(Type type, grammar::parse_type(input, true));
   if (!is_associated_name(type)) return GenericArgument::Kind::Type;
   if (grammar::peek_single_eq(input)) {
     input.advance();
     if (grammar::peek_const_argument(input)) {
-      ZORV_TRY(grammar::parse_const_argument(input));
+      ZORV_CHECK(grammar::parse_const_argument(input));
       return GenericArgument::Kind::AssocConst;
     }
-    ZORV_TRY(grammar::parse_type(input, true));
+    ZORV_CHECK(grammar::parse_type(input, true));
     return GenericArgument::Kind::AssocType;
   }
   if (grammar::peek_single_colon(input)) {
     input.advance();
-    ZORV_TRY(grammar::parse_bounds(input, true));
+    ZORV_CHECK(grammar::parse_bounds(input, true));
     return GenericArgument::Kind::Constraint;
   }
   return GenericArgument::Kind::Type;
@@ -61,11 +61,11 @@ Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
 
 Result<GenericArgument::Kind> parse_generic_argument_body(ParseStream& input) {
   if (input.peek_lifetime()) {
-    ZORV_TRY(parse_lifetime(input));
+    ZORV_CHECK(parse_lifetime(input));
     return GenericArgument::Kind::Lifetime;
   }
   if (grammar::peek_const_argument(input)) {
-    ZORV_TRY(grammar::parse_const_argument(input));
+    ZORV_CHECK(grammar::parse_const_argument(input));
     return GenericArgument::Kind::Const;
   }
   return parse_type_or_associated(input);
@@ -73,7 +73,7 @@ Result<GenericArgument::Kind> parse_generic_argument_body(ParseStream& input) {
 
 Result<GenericArgument> parse_generic_argument(ParseStream& input) {
   ParseStream start = input.fork();
-  GenericArgument::Kind kind = ZORV_TRY(parse_generic_argument_body(input));
+  ZORV_ASSIGN_OR_RETURN(GenericArgument::Kind kind, parse_generic_argument_body(input));
   return GenericArgument{kind, input.consumed_since(start)};
 }
 
@@ -82,13 +82,13 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   ParseStream start = input.fork();
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   while (!inner.is_empty()) {
-    ZORV_TRY(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::parse_type(inner, true));
     if (inner.is_empty()) break;
-    ZORV_TRY(inner.parse_punct(','));
+    ZORV_CHECK(inner.parse_punct(','));
   }
   if (input.peek_op("->")) {
-    ZORV_TRY(input.parse_op("->"));
-    ZORV_TRY(grammar::parse_type(input, false));
+    ZORV_CHECK(input.parse_op("->"));
+    ZORV_CHECK(grammar::parse_type(input, false));
   }
   PathArguments arguments;
   arguments.kind = PathArguments::Kind::Parenthesized;
@@ -99,8 +99,8 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
 Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle style) {
   if (style == PathStyle::Mod) return PathArguments{};
   if (input.peek_op("::") && input.peek_punct('<', 2)) {
-    Colon2 turbofish = ZORV_TRY(parse_colon2(input));
-    PathArguments arguments = ZORV_TRY(grammar::parse_angle_arguments(input));
+    ZORV_ASSIGN_OR_RETURN(Colon2 turbofish, parse_colon2(input));
+    ZORV_ASSIGN_OR_RETURN(PathArguments arguments, grammar::parse_angle_arguments(input));
     arguments.turbofish = turbofish;
     return arguments;
   }
@@ -114,13 +114,17 @@ Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle styl
 
 Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
   Path path;
-  if (input.peek_op("::")) path.leading_colon = ZORV_TRY(parse_colon2(input));
+  if (input.peek_op("::")) {
+    ZORV_ASSIGN_OR_RETURN(path.leading_colon, parse_colon2(input));
+  }
   while (true) {
-    PathSegment segment{ZORV_TRY(parse_segment_ident(input, style)), {}};
-    segment.arguments = ZORV_TRY(parse_segment_arguments(input, style));
+    ZORV_ASSIGN_OR_RETURN(Ident ident, parse_segment_ident(input, style));
+    PathSegment segment{std::move(ident), {}};
+    ZORV_ASSIGN_OR_RETURN(segment.arguments, parse_segment_arguments(input, style));
     path.segments.push_value(std::move(segment));
     if (!input.peek_op("::")) break;
-    path.segments.push_punct(ZORV_TRY(parse_colon2(input)));
+    ZORV_ASSIGN_OR_RETURN(Colon2 colons, parse_colon2(input));
+    path.segments.push_punct(std::move(colons));
   }
   return path;
 }
@@ -268,7 +272,7 @@ Result<TokenStream> parse_const_argument(ParseStream& input) {
     if (input.peek_punct('-')) input.advance();
     input.advance();
   } else if (peek_path_start(input)) {
-    ZORV_TRY(parse_expr_path(input));
+    ZORV_CHECK(parse_expr_path(input));
   } else {
     return input.error("expected a literal, a block or a path");
   }
@@ -279,11 +283,13 @@ Result<PathArguments> parse_angle_arguments(ParseStream& input) {
   ParseStream start = input.fork();
   PathArguments arguments;
   arguments.kind = PathArguments::Kind::AngleBracketed;
-  ZORV_TRY(input.parse_punct('<'));
+  ZORV_CHECK(input.parse_punct('<'));
   while (!input.peek_punct('>')) {
-    arguments.args.push_value(ZORV_TRY(parse_generic_argument(input)));
+    ZORV_ASSIGN_OR_RETURN(GenericArgument argument, parse_generic_argument(input));
+    arguments.args.push_value(std::move(argument));
     if (input.peek_punct('>')) break;
-    arguments.args.push_punct(ZORV_TRY(input.parse_punct(',')));
+    ZORV_ASSIGN_OR_RETURN(Punct comma, input.parse_punct(','));
+    arguments.args.push_punct(std::move(comma));
   }
   input.advance();
   arguments.tokens = input.consumed_since(start);

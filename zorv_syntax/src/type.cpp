@@ -16,7 +16,7 @@ TypeParts kind_only(Type::Kind kind) { return {kind, std::nullopt, std::nullopt}
 
 Result<TypeParts> parse_invisible_group(ParseStream& input) {
   ParseStream inner = input.advance_group(Delimiter::None).content;
-  ZORV_TRY(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::parse_type(inner, true));
   ZORV_CHECK(inner.expect_end());
   return kind_only(Type::Kind::Group);
 }
@@ -25,17 +25,17 @@ Result<TypeParts> parse_invisible_group(ParseStream& input) {
 Result<TypeParts> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   if (inner.is_empty()) return kind_only(Type::Kind::Tuple);
-  ZORV_TRY(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::parse_type(inner, true));
   if (inner.is_empty()) {
     if (!allow_plus || !input.peek_punct('+')) return kind_only(Type::Kind::Paren);
     input.advance();
-    ZORV_TRY(grammar::parse_bounds(input, true));
+    ZORV_CHECK(grammar::parse_bounds(input, true));
     return kind_only(Type::Kind::TraitObject);
   }
   while (!inner.is_empty()) {
-    ZORV_TRY(inner.parse_punct(','));
+    ZORV_CHECK(inner.parse_punct(','));
     if (inner.is_empty()) break;
-    ZORV_TRY(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::parse_type(inner, true));
   }
   return kind_only(Type::Kind::Tuple);
 }
@@ -43,19 +43,19 @@ Result<TypeParts> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
 // `[T]` or `[T; N]`.
 Result<TypeParts> parse_slice_or_array(ParseStream& input) {
   ParseStream inner = input.advance_group(Delimiter::Bracket).content;
-  ZORV_TRY(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::parse_type(inner, true));
   if (inner.is_empty()) return kind_only(Type::Kind::Slice);
-  ZORV_TRY(inner.parse_punct(';'));
-  ZORV_TRY(parse_expr(inner));
+  ZORV_CHECK(inner.parse_punct(';'));
+  ZORV_CHECK(parse_expr(inner));
   ZORV_CHECK(inner.expect_end());
   return kind_only(Type::Kind::Array);
 }
 
 Result<TypeParts> parse_reference(ParseStream& input) {
   input.advance();
-  if (input.peek_lifetime()) ZORV_TRY(parse_lifetime(input));
+  if (input.peek_lifetime()) ZORV_CHECK(parse_lifetime(input));
   if (input.peek_keyword("mut")) input.advance();
-  ZORV_TRY(grammar::parse_type(input, false));
+  ZORV_CHECK(grammar::parse_type(input, false));
   return kind_only(Type::Kind::Reference);
 }
 
@@ -66,7 +66,7 @@ Result<TypeParts> parse_ptr(ParseStream& input) {
     return lookahead.error();
   }
   input.advance();
-  ZORV_TRY(grammar::parse_type(input, false));
+  ZORV_CHECK(grammar::parse_type(input, false));
   return kind_only(Type::Kind::Ptr);
 }
 
@@ -77,9 +77,9 @@ bool peek_bare_fn_start(const ParseStream& input) {
 // The arguments of a `fn` pointer: `A`, `name: A`, `_: A`, and a last `...`.
 Result<void> parse_bare_fn_args(ParseStream& inner) {
   while (!inner.is_empty()) {
-    ZORV_TRY(parse_outer_attributes(inner));
+    ZORV_CHECK(parse_outer_attributes(inner));
     if (inner.peek_op("...")) {
-      ZORV_TRY(inner.parse_op("..."));
+      ZORV_CHECK(inner.parse_op("..."));
       return inner.expect_end();
     }
     bool named = inner.peek_any_ident() && inner.peek_punct(':', 1) && !inner.peek_op("::", 1);
@@ -87,9 +87,9 @@ Result<void> parse_bare_fn_args(ParseStream& inner) {
       inner.advance();
       inner.advance();
     }
-    ZORV_TRY(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::parse_type(inner, true));
     if (inner.is_empty()) break;
-    ZORV_TRY(inner.parse_punct(','));
+    ZORV_CHECK(inner.parse_punct(','));
   }
   return {};
 }
@@ -100,14 +100,14 @@ Result<TypeParts> parse_bare_fn(ParseStream& input) {
   if (input.peek_keyword("unsafe")) input.advance();
   if (input.peek_keyword("extern")) {
     input.advance();
-    if (input.peek_literal()) ZORV_TRY(input.parse_lit_str());
+    if (input.peek_literal()) ZORV_CHECK(input.parse_lit_str());
   }
-  ZORV_TRY(input.parse_keyword("fn"));
-  Delimited args = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
+  ZORV_CHECK(input.parse_keyword("fn"));
+  ZORV_ASSIGN_OR_RETURN(Delimited args, input.parse_group(Delimiter::Parenthesis));
   ZORV_CHECK(parse_bare_fn_args(args.content));
   if (input.peek_op("->")) {
-    ZORV_TRY(input.parse_op("->"));
-    ZORV_TRY(grammar::parse_type(input, false));
+    ZORV_CHECK(input.parse_op("->"));
+    ZORV_CHECK(grammar::parse_type(input, false));
   }
   return kind_only(Type::Kind::BareFn);
 }
@@ -120,12 +120,12 @@ bool peek_bare_fn_after_for(const ParseStream& input) {
 
 Result<TypeParts> parse_bound_list(ParseStream& input, bool allow_plus, Type::Kind kind) {
   input.advance();
-  ZORV_TRY(grammar::parse_bounds(input, allow_plus));
+  ZORV_CHECK(grammar::parse_bounds(input, allow_plus));
   return kind_only(kind);
 }
 
 Result<TypeParts> parse_bare_trait_object(ParseStream& input, bool allow_plus) {
-  ZORV_TRY(grammar::parse_bounds(input, allow_plus));
+  ZORV_CHECK(grammar::parse_bounds(input, allow_plus));
   return kind_only(Type::Kind::TraitObject);
 }
 
@@ -133,21 +133,21 @@ Result<TypeParts> parse_bare_trait_object(ParseStream& input, bool allow_plus) {
 Result<TypeParts> parse_qualified_path(ParseStream& input) {
   ParseStream start = input.fork();
   input.advance();
-  ZORV_TRY(grammar::parse_type(input, true));
+  ZORV_CHECK(grammar::parse_type(input, true));
   if (input.peek_keyword("as")) {
     input.advance();
-    ZORV_TRY(parse_path(input));
+    ZORV_CHECK(parse_path(input));
   }
-  ZORV_TRY(input.parse_punct('>'));
+  ZORV_CHECK(input.parse_punct('>'));
   QSelf qself{input.consumed_since(start)};
   if (!input.peek_op("::")) return input.error("expected `::`");
-  Path path = ZORV_TRY(parse_path(input));
+  ZORV_ASSIGN_OR_RETURN(Path path, parse_path(input));
   return TypeParts{Type::Kind::Path, std::move(qself), std::move(path)};
 }
 
 // A path type, a macro type `m!(...)`, or a bare trait object `Tr + Send`.
 Result<TypeParts> parse_path_type(ParseStream& input, bool allow_plus) {
-  Path path = ZORV_TRY(parse_path(input));
+  ZORV_ASSIGN_OR_RETURN(Path path, parse_path(input));
   if (input.peek_punct('!') && !input.peek_op("!=")) {
     input.advance();
     const TokenTree* body = input.peek();
@@ -157,7 +157,7 @@ Result<TypeParts> parse_path_type(ParseStream& input, bool allow_plus) {
   }
   if (allow_plus && input.peek_punct('+')) {
     input.advance();
-    if (grammar::peek_bound_start(input)) ZORV_TRY(grammar::parse_bounds(input, true));
+    if (grammar::peek_bound_start(input)) ZORV_CHECK(grammar::parse_bounds(input, true));
     return kind_only(Type::Kind::TraitObject);
   }
   return TypeParts{Type::Kind::Path, std::nullopt, std::move(path)};
@@ -205,9 +205,9 @@ Result<TypeParts> parse_type_parts(ParseStream& input, bool allow_plus) {
 Result<Type> parse_type(ParseStream& input) { return grammar::parse_type(input, true); }
 
 Result<Type> grammar::parse_type(ParseStream& input, bool allow_plus) {
-  auto guard = ZORV_TRY(input.descend());
+  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ParseStream start = input.fork();
-  TypeParts parts = ZORV_TRY(parse_type_parts(input, allow_plus));
+  ZORV_ASSIGN_OR_RETURN(TypeParts parts, parse_type_parts(input, allow_plus));
   return Type{parts.kind, input.consumed_since(start), std::move(parts.qself),
               std::move(parts.path)};
 }

@@ -15,8 +15,8 @@ using derive_test::text_of;
 
 // `<...>` followed by an optional where clause.
 Result<Generics> parse_generics_and_where(ParseStream& input) {
-  Generics generics = ZORV_TRY(parse_generics(input));
-  generics.where_clause = ZORV_TRY(parse_where_clause(input));
+  ZORV_ASSIGN_OR_RETURN(Generics generics, parse_generics(input));
+  ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
   return generics;
 }
 

@@ -34,8 +34,8 @@ std::string key_text(const Path& path) {
 Result<void> record(ParseNestedMeta& meta, std::string& log) {
   log += key_text(meta.path);
   if (meta.input.peek_punct('=')) {
-    ParseStream* value = ZORV_TRY(meta.value());
-    Expr expr = ZORV_TRY(parse_expr(*value));
+    ZORV_ASSIGN_OR_RETURN(ParseStream * value, meta.value());
+    ZORV_ASSIGN_OR_RETURN(Expr expr, parse_expr(*value));
     log += " = " + expr.tokens.to_string();
   } else if (meta.input.peek_group(Delimiter::Parenthesis)) {
     log += "(";
@@ -54,8 +54,8 @@ Result<void> run(const Attribute& attr, Logic logic, std::string& log) {
       case Logic::Record:
         return record(meta, log);
       case Logic::Strings: {
-        ParseStream* value = ZORV_TRY(meta.value());
-        Literal text = ZORV_TRY(value->parse_lit_str());
+        ZORV_ASSIGN_OR_RETURN(ParseStream * value, meta.value());
+        ZORV_ASSIGN_OR_RETURN(Literal text, value->parse_lit_str());
         log += key_text(meta.path) + "=" + *text.str_value() + ";";
         return {};
       }

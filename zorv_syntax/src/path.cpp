@@ -40,7 +40,10 @@ bool is_associated_name(const Type& type) {
 // A type, or the name of a binding `Item = T`, `N = 3` or constraint
 // `Item: Bound`, then what follows it.
 Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
-  ZORV_ASSIGN_OR_RETURN(Type type, grammar::parse_type(input, true));
+  // Assigned rather than initialized: GCC 12 at -O2 otherwise takes the
+  // moved-into path for uninitialized.
+  Type type;
+  ZORV_ASSIGN_OR_RETURN(type, grammar::parse_type(input, true));
   if (!is_associated_name(type)) return GenericArgument::Kind::Type;
   if (grammar::peek_single_eq(input)) {
     input.advance();

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "zorv_macro_utils/src/zorv_manifest_io.h"
-#include "zorv_macro_utils/src/zorv_manifest_nesting.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_nesting.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_macro_utils::zorv_manifest {

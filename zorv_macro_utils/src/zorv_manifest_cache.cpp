@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_lock.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
-#include "zorv_macro_utils/src/zorv_manifest_io.h"
-#include "zorv_macro_utils/src/zorv_manifest_lock.h"
 
 namespace zorv_macro_utils::zorv_manifest {
 

@@ -1,4 +1,4 @@
-#include "zorv_macro_utils/src/zorv_manifest_io.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

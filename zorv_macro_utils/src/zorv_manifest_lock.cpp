@@ -1,4 +1,4 @@
-#include "zorv_macro_utils/src/zorv_manifest_lock.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_lock.h"
 
 namespace zorv_macro_utils::zorv_manifest {
 

@@ -1,4 +1,4 @@
-#include "zorv_macro_utils/src/zorv_manifest_nesting.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_nesting.h"
 
 #include <algorithm>
 #include <vector>

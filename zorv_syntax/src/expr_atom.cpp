@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "zorv_syntax/src/expr_parser.h"
-#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/internal/expr_parser.h"
+#include "zorv_syntax/src/internal/grammar.h"
 
 namespace zorv_syntax::expr {
 

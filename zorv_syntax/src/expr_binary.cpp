@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zorv_syntax/src/expr_parser.h"
-#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/internal/expr_parser.h"
+#include "zorv_syntax/src/internal/grammar.h"
 
 namespace zorv_syntax::expr {
 

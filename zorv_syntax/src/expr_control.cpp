@@ -1,8 +1,8 @@
 // Control flow: conditionals, loops, `match`, `let`, labels and jumps. The
 // heads of `if`, `while`, `match` and `for` take no struct literal, so that
 // `if x {}` ends its condition at the block.
-#include "zorv_syntax/src/expr_parser.h"
-#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/internal/expr_parser.h"
+#include "zorv_syntax/src/internal/grammar.h"
 
 namespace zorv_syntax::expr {
 

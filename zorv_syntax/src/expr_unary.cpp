@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "zorv_syntax/src/expr_parser.h"
+#include "zorv_syntax/src/internal/expr_parser.h"
 
 namespace zorv_syntax::expr {
 

@@ -1,7 +1,7 @@
 #include <utility>
 #include <vector>
 
-#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/internal/grammar.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {

@@ -1,4 +1,4 @@
-#include "zorv_syntax/src/grammar.h"
+#include "zorv_syntax/src/internal/grammar.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/unit/support/derive_test_support.h"
-#include "zorv_macro_utils/src/zorv_manifest_io.h"
-#include "zorv_macro_utils/src/zorv_manifest_nesting.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_nesting.h"
 #include "zorv_syntax/src/lexer.h"
 
 namespace zorv_macro_utils::zorv_manifest {

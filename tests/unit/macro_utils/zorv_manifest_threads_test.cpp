@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "zorv_macro_utils/src/internal/zorv_manifest_lock.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
-#include "zorv_macro_utils/src/zorv_manifest_lock.h"
 
 namespace zorv_macro_utils::zorv_manifest {
 namespace {

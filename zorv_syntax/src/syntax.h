@@ -1,5 +1,8 @@
 // The syntax tree of a derive input. Every node keeps the tokens it was
 // parsed from, so it prints back exactly as written, with its spans.
+// PathArguments, Type and Expr print their `tokens`: the parts parsed beside
+// them (`args`, `qself`, `path`) are read-only views for inspection, and
+// editing one does not change what the node prints.
 #pragma once
 
 #include <memory>
@@ -45,7 +48,7 @@ struct PathArguments {
   Kind kind = Kind::None;
   std::optional<Colon2> turbofish;   // the `::` before `<`, when written
   TokenStream tokens;                // `< ... >` or `( ... ) -> R`, as written
-  Punctuated<GenericArgument> args;  // angle-bracketed arguments
+  Punctuated<GenericArgument> args;  // angle-bracketed arguments: a view of `tokens`
   void to_tokens(TokenStream& out) const;
 };
 
@@ -98,9 +101,9 @@ struct Type {
     Group,        // an invisible group
   };
   Kind kind;
-  TokenStream tokens;          // as written
-  std::optional<QSelf> qself;  // Kind::Path only
-  std::optional<Path> path;    // Kind::Path and Kind::Macro
+  TokenStream tokens;          // as written; what prints
+  std::optional<QSelf> qself;  // Kind::Path only; a view of `tokens`
+  std::optional<Path> path;    // Kind::Path and Kind::Macro; a view of `tokens`
   void to_tokens(TokenStream& out) const { out.extend(tokens); }
 };
 
@@ -147,8 +150,9 @@ struct Expr {
     Yield,
   };
   Kind kind;
-  TokenStream tokens;  // as written, outer attributes included
-  // Kind::Path: the path (after the qualified-self part, if any).
+  TokenStream tokens;  // as written, outer attributes included; what prints
+  // Kind::Path: the path (after the qualified-self part, if any), views of
+  // `tokens`.
   std::optional<QSelf> qself;
   std::optional<Path> path;
   void to_tokens(TokenStream& out) const { out.extend(tokens); }

@@ -37,59 +37,31 @@ Result<Path> without_last_segment(Path path) {
   return path;
 }
 
-// The tokens of the written path: up to a group, `=` or `,` outside angle
-// brackets.
-TokenStream path_tokens(const ParseStream& input) {
-  ParseStream scan = input.fork();
-  TokenStream tokens;
-  int depth = 0;
-  bool after_minus = false;
-  while (!scan.is_empty()) {
-    const zorv_syntax::TokenTree& tree = *scan.peek();
-    if (depth == 0 && (tree.is_group() || tree.is_punct('=') || tree.is_punct(','))) break;
-    if (tree.is_punct('<')) ++depth;
-    if (tree.is_punct('>') && !after_minus && depth > 0) --depth;
-    after_minus = tree.is_punct('-') && tree.punct().spacing() == zorv_syntax::Spacing::Joint;
-    tokens.push(scan.advance());
-  }
-  return tokens;
-}
-
-// A path in type form, but one that leaves a parenthesised constructor
-// alone: as a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
-Result<Path> parse_written_path(ParseStream& input) {
-  const TokenStream tokens = path_tokens(input);
-  if (tokens.empty()) return zorv_syntax::parse_path(input);
-  ParseStream after = input.fork();
-  for (size_t i = 0; i < tokens.size(); ++i) after.advance();
-  ParseStream path_input(tokens, after.span());
-  Path path = ZORV_TRY(zorv_syntax::parse_path(path_input));
-  for (size_t i = 0; i < path_input.position(); ++i) input.advance();
-  return path;
-}
-
 }  // namespace
 
 Result<Require> Require::parse(ParseStream& input) {
-  Path written = ZORV_TRY(parse_written_path(input));
+  // As a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
+  Path written = ZORV_TRY(zorv_syntax::parse_path_without_parens(input));
   const bool enum_like = is_enum_like(written);
   bool constructor_call = false;
   std::optional<TokenStream> constructor;
   if (input.peek_punct('=')) {
     input.advance();
     auto expr = ZORV_TRY(zorv_syntax::parse_expr(input));
-    constructor = zorv_syntax::quote("|| #expr", {{"expr", expr}});
+    static const zorv_syntax::Template closure("|| #expr", {"expr"});
+    constructor = closure({{"expr", expr}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Brace)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote(
-        "|| #path { #tokens }", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    static const zorv_syntax::Template braced("|| #path { #tokens }", {"path", "tokens"});
+    constructor = braced({{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Parenthesis)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote(
-        "|| #path ( #tokens )", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    static const zorv_syntax::Template parenthesized("|| #path ( #tokens )", {"path", "tokens"});
+    constructor = parenthesized({{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
     constructor_call = !starts_uppercase(written.segments.back());
   } else if (enum_like) {
-    constructor = zorv_syntax::quote("|| #path", {{"path", written.to_expr_tokens()}});
+    static const zorv_syntax::Template enum_like("|| #path", {"path"});
+    constructor = enum_like({{"path", written.to_expr_tokens()}});
   }
   Path component_path = enum_like || constructor_call
                             ? ZORV_TRY(without_last_segment(std::move(written)))

@@ -42,8 +42,17 @@ void run_parse(benchmark::State& state, const std::string& source) {
 }
 
 // The shape of most derive bodies: an impl header and one statement per
-// field, built from a repetition.
+// field, built from a repetition of a template made once, as every derive
+// makes its own.
 void run_quote(benchmark::State& state) {
+  static const zorv_syntax::Template map_entities(R"(
+    impl #P::entity::MapEntities for #Name {
+      fn map_entities<M: #P::entity::EntityMapper>(&mut self, mapper: &mut M) {
+        #(self.#member.map_entities(mapper);)*
+      }
+    }
+  )",
+                                                  {"P", "Name", "member"});
   std::vector<Ident> members;
   for (int64_t i = 0; i < state.range(0); ++i) {
     members.push_back(zorv_syntax::format_ident("f{}", {std::to_string(i)}));
@@ -52,13 +61,7 @@ void run_quote(benchmark::State& state) {
   const Ident name("Large", Span::call_site());
   size_t tokens = 0;
   for (auto _ : state) {
-    TokenStream out = zorv_syntax::quote(
-        "impl #P::entity::MapEntities for #Name {"
-        "  fn map_entities<M: #P::entity::EntityMapper>(&mut self, mapper: &mut M) {"
-        "    #(self.#member.map_entities(mapper);)*"
-        "  }"
-        "}",
-        {{"P", path}, {"Name", name}, {"member", members}});
+    TokenStream out = map_entities({{"P", path}, {"Name", name}, {"member", members}});
     tokens = count_tokens(out);
     benchmark::DoNotOptimize(out);
   }

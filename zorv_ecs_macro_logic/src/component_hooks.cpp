@@ -14,8 +14,8 @@ using zorv_syntax::Result;
 using zorv_syntax::TokenStream;
 
 Expr default_hook_path(std::string_view name) {
-  TokenStream tokens =
-      zorv_syntax::quote("Self :: #name", {{"name", zorv_syntax::Ident(name, {})}});
+  static const zorv_syntax::Template tmpl("Self :: #name", {"name"});
+  TokenStream tokens = tmpl({{"name", zorv_syntax::Ident(name, {})}});
   return zorv_syntax::parse_all(tokens, zorv_syntax::parse_expr).value();
 }
 
@@ -42,10 +42,11 @@ Result<HookAttributeKind> HookAttributeKind::from_expr(Expr expression) {
 TokenStream HookAttributeKind::to_token_stream(const Path& path) const {
   if (kind == Kind::FunctionPath) return zorv_syntax::to_token_stream(expr);
   // A closure, unlike a nested fn, may name `Self` and the type's generics.
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "| world : #P::world::DeferredWorld , ctx : #P::lifecycle::HookContext | "
       "( #call ) ( world , ctx )",
-      {{"P", path}, {"call", expr}});
+      {"P", "call"});
+  return tmpl({{"P", path}, {"call", expr}});
 }
 
 namespace {
@@ -54,7 +55,8 @@ namespace {
 // called in place; paths are called as they are.
 TokenStream callable(const TokenStream& function) {
   if (!function.empty() && function[0].is_punct('|')) {
-    return zorv_syntax::quote("( #f )", {{"f", function}});
+    static const zorv_syntax::Template tmpl("( #f )", {"f"});
+    return tmpl({{"f", function}});
   }
   return function;
 }
@@ -62,10 +64,11 @@ TokenStream callable(const TokenStream& function) {
 TokenStream combined_hooks(const Path& path, const std::vector<TokenStream>& functions) {
   std::vector<TokenStream> callables;
   for (const auto& function : functions) callables.push_back(callable(function));
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "| mut world : #P::world::DeferredWorld , context : #P::lifecycle::HookContext | "
       "{ #( #hook_function ( world . reborrow ( ) , context . clone ( ) ) ; )* }",
-      {{"P", path}, {"hook_function", callables}});
+      {"P", "hook_function"});
+  return tmpl({{"P", path}, {"hook_function", callables}});
 }
 
 }  // namespace
@@ -74,10 +77,11 @@ TokenStream hook_register_function_call(const Path& path, const TokenStream& nam
                                         const std::vector<TokenStream>& functions) {
   if (functions.empty()) return {};
   const TokenStream hook = functions.size() == 1 ? functions[0] : combined_hooks(path, functions);
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "fn #method_name ( ) -> #Option < #P::lifecycle::ComponentHook > "
       "{ #Option :: Some ( #hook ) }",
-      {{"method_name", name}, {"Option", FQOption{}}, {"P", path}, {"hook", hook}});
+      {"method_name", "Option", "P", "hook"});
+  return tmpl({{"method_name", name}, {"Option", FQOption{}}, {"P", path}, {"hook", hook}});
 }
 
 }  // namespace zorv_ecs_macro_logic::component

@@ -21,8 +21,8 @@ using zorv_syntax::TokenStream;
 
 TokenStream storage_path(const Path& path, StorageTy storage) {
   const Ident variant(storage == StorageTy::Table ? "Table" : "SparseSet", {});
-  return zorv_syntax::quote("#P::component::StorageType::#variant",
-                            {{"P", path}, {"variant", variant}});
+  static const zorv_syntax::Template tmpl("#P::component::StorageType::#variant", {"P", "variant"});
+  return tmpl({{"P", path}, {"variant", variant}});
 }
 
 namespace {
@@ -65,15 +65,17 @@ std::optional<TokenStream> mapping_method(const DeriveComponent& record, const D
       input.data, path, Ident("this", {}), outputs.relationship.has_value(),
       outputs.relationship_target.has_value(), record.map_entities);
   if (!body) return std::nullopt;
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "fn map_entities < M : #P::entity::EntityMapper > ( this : & mut Self , mapper : & mut M ) "
       "{ use #P::entity::MapEntities ; #body }",
-      {{"P", path}, {"body", *body}});
+      {"P", "body"});
+  return tmpl({{"P", path}, {"body", *body}});
 }
 
 TokenStream summary(const DeriveComponent& record) {
   if (!record.summary_tick) return {};
-  return zorv_syntax::quote("const HAS_SUMMARY_TICK : bool = true ;");
+  static const zorv_syntax::Template tmpl("const HAS_SUMMARY_TICK : bool = true ;");
+  return tmpl();
 }
 
 struct HookLists {
@@ -86,9 +88,9 @@ std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook,
 }
 
 TokenStream injected_hook(const Path& path, const char* trait, const char* event) {
-  return zorv_syntax::quote(
-      "< Self as #P::relationship::#trait > :: #event",
-      {{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
+  static const zorv_syntax::Template tmpl("< Self as #P::relationship::#trait > :: #event",
+                                          {"P", "trait", "event"});
+  return tmpl({{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
 }
 
 HookLists hook_lists(const DeriveComponent& record, const Path& path,
@@ -130,15 +132,19 @@ std::vector<TokenStream> required_registrations(const DeriveComponent& record) {
   if (!record.requires_) return statements;
   for (const Require* require : record.requires_->values()) {
     if (require->constructor) {
+      static const zorv_syntax::Template with_constructor(
+          "required_components . register_required :: < #path > "
+          "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
+          {"path", "ctor"});
       statements.push_back(
-          zorv_syntax::quote("required_components . register_required :: < #path > "
-                             "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
-                             {{"path", require->component_path}, {"ctor", *require->constructor}}));
+          with_constructor({{"path", require->component_path}, {"ctor", *require->constructor}}));
     } else {
+      static const zorv_syntax::Template with_default(
+          "required_components . register_required :: < #path > "
+          "( < #path as #Default > :: default ) ;",
+          {"path", "Default"});
       statements.push_back(
-          zorv_syntax::quote("required_components . register_required :: < #path > "
-                             "( < #path as #Default > :: default ) ;",
-                             {{"path", require->component_path}, {"Default", FQDefault{}}}));
+          with_default({{"path", require->component_path}, {"Default", FQDefault{}}}));
     }
   }
   return statements;
@@ -156,58 +162,66 @@ TokenStream required_docs(const DeriveComponent& record) {
       ". \n\n A component's Required Components are inserted whenever it is inserted. Note that "
       "this will also insert the required components _of_ the required components, "
       "recursively, in depth-first order.";
-  return zorv_syntax::quote("# [ doc = #text ]", {{"text", zorv_syntax::Literal::string(text)}});
+  static const zorv_syntax::Template tmpl("# [ doc = #text ]", {"text"});
+  return tmpl({{"text", zorv_syntax::Literal::string(text)}});
 }
 
 TokenStream mutability(const DeriveComponent& record, const Path& path,
                        const RelationshipOutputs& outputs) {
   const bool immutable = record.immutable || outputs.relationship.has_value();
-  return zorv_syntax::quote(immutable ? "#P::component::Immutable" : "#P::component::Mutable",
-                            {{"P", path}});
+  static const zorv_syntax::Template immutable_("#P::component::Immutable", {"P"});
+  static const zorv_syntax::Template mutable_("#P::component::Mutable", {"P"});
+  return (immutable ? immutable_ : mutable_)({{"P", path}});
 }
 
 TokenStream clone_behavior(const DeriveComponent& record, const Path& path,
                            const RelationshipOutputs& outputs) {
   if (outputs.relationship || outputs.relationship_target) {
-    return zorv_syntax::quote(
+    static const zorv_syntax::Template relationship_clone(
         "use #P::relationship::{ RelationshipCloneBehaviorBase , "
         "RelationshipCloneBehaviorViaClone , RelationshipCloneBehaviorViaReflect , "
         "RelationshipTargetCloneBehaviorViaClone , RelationshipTargetCloneBehaviorViaReflect , "
         "RelationshipTargetCloneBehaviorHierarchy } ; "
         "( & & & & & & & #P::relationship::RelationshipCloneBehaviorSpecialization :: < Self > "
         ":: default ( ) ) . default_clone_behavior ( )",
-        {{"P", path}});
+        {"P"});
+    return relationship_clone({{"P", path}});
   }
   if (!record.clone_behavior) {
-    return zorv_syntax::quote(
+    static const zorv_syntax::Template default_clone(
         "use #P::component::{ DefaultCloneBehaviorBase , DefaultCloneBehaviorViaClone } ; "
         "( & & & #P::component::DefaultCloneBehaviorSpecialization :: < Self > :: default ( ) ) "
         ". default_clone_behavior ( )",
-        {{"P", path}});
+        {"P"});
+    return default_clone({{"P", path}});
   }
-  return zorv_syntax::quote("#P::component::ComponentCloneBehavior :: #expr",
-                            {{"P", path}, {"expr", *record.clone_behavior}});
+  static const zorv_syntax::Template given_clone("#P::component::ComponentCloneBehavior :: #expr",
+                                                 {"P", "expr"});
+  return given_clone({{"P", path}, {"expr", *record.clone_behavior}});
 }
 
 TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
                                   const RelationshipOutputs& outputs) {
-  const TokenStream none = zorv_syntax::quote("#Option :: None", {{"Option", FQOption{}}});
+  static const zorv_syntax::Template option_none("#Option :: None", {"Option"});
+  const TokenStream none = option_none({{"Option", FQOption{}}});
   const auto* data = input.data.as_struct();
   if (!data || !(outputs.relationship || outputs.relationship_target)) return none;
   auto field = relationship_field(data->fields, "Relationship", data->struct_token.span());
   if (!field) return none;
   if (!outputs.relationship) {
-    return zorv_syntax::quote(
+    static const zorv_syntax::Template target_accessor(
         "#Option :: Some ( #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
         "relationship_target ( ) )",
-        {{"Option", FQOption{}}, {"P", path}});
+        {"Option", "P"});
+    return target_accessor({{"Option", FQOption{}}, {"P", path}});
   }
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template relationship_at_offset(
       "#Option :: Some ( unsafe { #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
       "relationship ( :: core :: mem :: offset_of ! ( Self , #member ) ) } )",
-      {{"Option", FQOption{}},
-       {"P", path},
-       {"member", field_member(data->fields, *field.value())}});
+      {"Option", "P", "member"});
+  return relationship_at_offset({{"Option", FQOption{}},
+                                 {"P", path},
+                                 {"member", field_member(data->fields, *field.value())}});
 }
 
 }  // namespace
@@ -225,8 +239,7 @@ Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, c
   zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
   const auto split = input.generics.split_for_impl();
   TokenStream out = required_docs(record);
-  zorv_syntax::quote_into(
-      out,
+  static const zorv_syntax::Template tmpl(
       "impl #IG #P::component::Component for #Name #TG #WC { "
       "const STORAGE_TYPE : #P::component::StorageType = #storage ; "
       "type Mutability = #mutability ; "
@@ -239,21 +252,23 @@ Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, c
       "fn relationship_accessor ( ) -> #Option < #P::relationship::ComponentRelationshipAccessor "
       "< Self > > { #accessor } "
       "#summary }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"storage", storage},
-       {"mutability", mutability(record, path, outputs)},
-       {"statement", statements},
-       {"extra", record.extra_registrations},
-       {"hooks", hooks},
-       {"clone", clone_behavior(record, path, outputs)},
-       {"mapping", mapping},
-       {"Option", FQOption{}},
-       {"accessor", relationship_accessor(input, path, outputs)},
-       {"summary", summary(record)}});
+      {"IG", "P", "Name", "TG", "WC", "storage", "mutability", "statement", "extra", "hooks",
+       "clone", "mapping", "Option", "accessor", "summary"});
+  tmpl.expand_into(out, {{"IG", split.impl_generics},
+                         {"P", path},
+                         {"Name", input.ident},
+                         {"TG", split.type_generics},
+                         {"WC", split.where_clause},
+                         {"storage", storage},
+                         {"mutability", mutability(record, path, outputs)},
+                         {"statement", statements},
+                         {"extra", record.extra_registrations},
+                         {"hooks", hooks},
+                         {"clone", clone_behavior(record, path, outputs)},
+                         {"mapping", mapping},
+                         {"Option", FQOption{}},
+                         {"accessor", relationship_accessor(input, path, outputs)},
+                         {"summary", summary(record)}});
   if (outputs.relationship) out.extend(*outputs.relationship);
   if (outputs.relationship_target) out.extend(*outputs.relationship_target);
   return out;

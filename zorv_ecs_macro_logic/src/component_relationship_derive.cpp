@@ -52,7 +52,7 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const De
       ZORV_TRY(relationship_field(data->fields, "Relationship", data->struct_token.span()));
   const Members members = split_members(data->fields, *field);
   const auto split = input.generics.split_for_impl();
-  return std::optional(zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "impl #IG #P::relationship::Relationship for #Name #TG #WC { "
       "type RelationshipTarget = #relationship_target ; "
       "const ALLOW_SELF_REFERENTIAL : bool = #allow_self_referential ; "
@@ -61,16 +61,19 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const De
       "Self { #( #other_members : #Default :: default ( ) , )* #member : entity } } "
       "# [ inline ] fn set_risky ( & mut self , entity : #P::entity::Entity ) "
       "{ self . #member = entity ; } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"relationship_target", relationship->relationship_target},
-       {"allow_self_referential", bool_ident(relationship->allow_self_referential)},
-       {"member", members.member},
-       {"other_members", members.others},
-       {"Default", FQDefault{}}}));
+      {"IG", "P", "Name", "TG", "WC", "relationship_target", "allow_self_referential", "member",
+       "other_members", "Default"});
+  return std::optional(
+      tmpl({{"IG", split.impl_generics},
+            {"P", path},
+            {"Name", input.ident},
+            {"TG", split.type_generics},
+            {"WC", split.where_clause},
+            {"relationship_target", relationship->relationship_target},
+            {"allow_self_referential", bool_ident(relationship->allow_self_referential)},
+            {"member", members.member},
+            {"other_members", members.others},
+            {"Default", FQDefault{}}}));
 }
 
 Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
@@ -88,7 +91,7 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
   }
   const Members members = split_members(data->fields, *field);
   const auto split = input.generics.split_for_impl();
-  return std::optional(zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "impl #IG #P::relationship::RelationshipTarget for #Name #TG #WC { "
       "const LINKED_SPAWN : bool = #linked_spawn ; "
       "type Relationship = #relationship ; "
@@ -98,17 +101,19 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
       "{ & mut self . #member } "
       "# [ inline ] fn from_collection_risky ( collection : Self :: Collection ) -> Self { "
       "Self { #( #other_members : #Default :: default ( ) , )* #member : collection } } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"linked_spawn", bool_ident(relationship_target->linked_spawn)},
-       {"relationship", relationship_target->relationship},
-       {"collection_type", field->type},
-       {"member", members.member},
-       {"other_members", members.others},
-       {"Default", FQDefault{}}}));
+      {"IG", "P", "Name", "TG", "WC", "linked_spawn", "relationship", "collection_type", "member",
+       "other_members", "Default"});
+  return std::optional(tmpl({{"IG", split.impl_generics},
+                             {"P", path},
+                             {"Name", input.ident},
+                             {"TG", split.type_generics},
+                             {"WC", split.where_clause},
+                             {"linked_spawn", bool_ident(relationship_target->linked_spawn)},
+                             {"relationship", relationship_target->relationship},
+                             {"collection_type", field->type},
+                             {"member", members.member},
+                             {"other_members", members.others},
+                             {"Default", FQDefault{}}}));
 }
 
 }  // namespace zorv_ecs_macro_logic::component

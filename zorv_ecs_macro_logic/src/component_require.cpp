@@ -78,18 +78,20 @@ Result<Require> Require::parse(ParseStream& input) {
   if (input.peek_punct('=')) {
     input.advance();
     auto expr = ZORV_TRY(zorv_syntax::parse_expr(input));
-    constructor = zorv_syntax::quote("|| #expr", {{"expr", expr}});
+    static const zorv_syntax::Template closure("|| #expr", {"expr"});
+    constructor = closure({{"expr", expr}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Brace)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote(
-        "|| #path { #tokens }", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    static const zorv_syntax::Template braced("|| #path { #tokens }", {"path", "tokens"});
+    constructor = braced({{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Parenthesis)) {
     const auto& group = input.advance().group();
-    constructor = zorv_syntax::quote(
-        "|| #path ( #tokens )", {{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
+    static const zorv_syntax::Template parenthesized("|| #path ( #tokens )", {"path", "tokens"});
+    constructor = parenthesized({{"path", written.to_expr_tokens()}, {"tokens", group.stream()}});
     constructor_call = !starts_uppercase(written.segments.back());
   } else if (enum_like) {
-    constructor = zorv_syntax::quote("|| #path", {{"path", written.to_expr_tokens()}});
+    static const zorv_syntax::Template enum_like("|| #path", {"path"});
+    constructor = enum_like({{"path", written.to_expr_tokens()}});
   }
   Path component_path = enum_like || constructor_call
                             ? ZORV_TRY(without_last_segment(std::move(written)))

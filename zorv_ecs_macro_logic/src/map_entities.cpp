@@ -36,7 +36,8 @@ Result<MapEntitiesAttributeKind> MapEntitiesAttributeKind::from_expr(Expr expres
 
 TokenStream MapEntitiesAttributeKind::to_token_stream(const Path& path) const {
   if (kind == Kind::FunctionPath) return zorv_syntax::to_token_stream(*function);
-  return zorv_syntax::quote("<Self as #P::entity::MapEntities>::map_entities", {{"P", path}});
+  static const zorv_syntax::Template tmpl("<Self as #P::entity::MapEntities>::map_entities", {"P"});
+  return tmpl({{"P", path}});
 }
 
 namespace {
@@ -70,8 +71,9 @@ std::optional<TokenStream> struct_body(const Fields& fields, const Ident& value,
     }
   }
   if (mapped.empty()) return std::nullopt;
-  return zorv_syntax::quote("#( #value . #member . map_entities ( mapper ) ; )*",
-                            {{"value", value}, {"member", mapped}});
+  static const zorv_syntax::Template tmpl("#( #value . #member . map_entities ( mapper ) ; )*",
+                                          {"value", "member"});
+  return tmpl({{"value", value}, {"member", mapped}});
 }
 
 TokenStream variant_arm(const zorv_syntax::Variant& variant) {
@@ -85,18 +87,20 @@ TokenStream variant_arm(const zorv_syntax::Variant& variant) {
     bindings.push_back(
         zorv_syntax::format_ident("__self{}", {members[i].unraw_text()}, members[i].span));
   }
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "Self :: #variant { #( #member : #binding , )* .. } => "
       "{ #( #binding . map_entities ( mapper ) ; )* }",
-      {{"variant", variant.ident}, {"member", mapped}, {"binding", bindings}});
+      {"variant", "member", "binding"});
+  return tmpl({{"variant", variant.ident}, {"member", mapped}, {"binding", bindings}});
 }
 
 std::optional<TokenStream> enum_body(const zorv_syntax::DataEnum& data, const Ident& value) {
   if (data.variants.empty()) return std::nullopt;
   std::vector<TokenStream> arms;
   for (const auto* variant : data.variants.values()) arms.push_back(variant_arm(*variant));
-  return zorv_syntax::quote("match #value { #( #arm , )* _ => { } }",
-                            {{"value", value}, {"arm", arms}});
+  static const zorv_syntax::Template tmpl("match #value { #( #arm , )* _ => { } }",
+                                          {"value", "arm"});
+  return tmpl({{"value", value}, {"arm", arms}});
 }
 
 }  // namespace
@@ -106,8 +110,8 @@ std::optional<TokenStream> map_entities(const zorv_syntax::Data& data, const Pat
                                         bool is_relationship_target,
                                         std::optional<MapEntitiesAttributeKind> kind) {
   if (kind) {
-    return zorv_syntax::quote("#target ( #value , mapper )",
-                              {{"target", kind->to_token_stream(path)}, {"value", value}});
+    static const zorv_syntax::Template tmpl("#target ( #value , mapper )", {"target", "value"});
+    return tmpl({{"target", kind->to_token_stream(path)}, {"value", value}});
   }
   if (const auto* data_struct = data.as_struct()) {
     return struct_body(data_struct->fields, value, is_relationship || is_relationship_target);

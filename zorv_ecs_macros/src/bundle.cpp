@@ -15,8 +15,8 @@ using zorv_syntax::DeriveInput;
 using zorv_syntax::Ident;
 using zorv_syntax::Member;
 using zorv_syntax::Path;
-using zorv_syntax::quote;
 using zorv_syntax::Result;
+using zorv_syntax::Template;
 
 namespace {
 
@@ -71,7 +71,7 @@ std::vector<Ident> captured_params(const zorv_syntax::Generics& generics) {
 
 TokenStream bundle_impl(const DeriveInput& input, const Path& path,
                         const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC { "
       "fn component_ids(components: &mut #P::component::ComponentsRegistrator,) "
       "-> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> { "
@@ -81,20 +81,21 @@ TokenStream bundle_impl(const DeriveInput& input, const Path& path,
       "-> impl #Iterator<Item = #Option<#P::component::ComponentId>> { "
       "::core::iter::empty() "
       "#(.chain(<#active_types as #P::bundle::Bundle>::get_component_ids(components)))* } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
-       {"Option", zorv_macro_utils::fq_std::FQOption{}},
-       {"params", captured_params(input.generics)},
-       {"active_types", f.active_types}});
+      {"IG", "P", "Name", "TG", "WC", "Iterator", "Option", "params", "active_types"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
+               {"Option", zorv_macro_utils::fq_std::FQOption{}},
+               {"params", captured_params(input.generics)},
+               {"active_types", f.active_types}});
 }
 
 TokenStream from_components_impl(const DeriveInput& input, const Path& path,
                                  const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "unsafe impl #IG #P::bundle::BundleFromComponents for #Name #TG #WC { "
       "#[allow(unused_variables, non_snake_case)] "
       "unsafe fn from_components<__T, __F>(ctx: &mut __T, func: &mut __F) -> Self "
@@ -103,20 +104,22 @@ TokenStream from_components_impl(const DeriveInput& input, const Path& path,
       "#(#active_members: <#active_types as #P::bundle::BundleFromComponents>"
       "::from_components(ctx, &mut *func),)* "
       "#(#inactive_members: #Default::default(),)* } } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"active_members", f.active_members},
-       {"active_types", f.active_types},
-       {"inactive_members", f.inactive_members},
-       {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
+      {"IG", "P", "Name", "TG", "WC", "active_members", "active_types", "inactive_members",
+       "Default"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"active_members", f.active_members},
+               {"active_types", f.active_types},
+               {"inactive_members", f.inactive_members},
+               {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
 }
 
 TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
                                 const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  return quote(
+  static const Template tmpl(
       "impl #IG #P::bundle::DynamicBundle for #Name #TG #WC { "
       "type Effect = (); "
       "#[allow(unused_variables)] "
@@ -132,15 +135,17 @@ TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
       "#[allow(unused_variables)] #[inline] "
       "unsafe fn apply_effect(ptr: #P::ptr::MovingPtr<'_, ::core::mem::MaybeUninit<Self>>, "
       "func: &mut #P::world::EntityWorldMut<'_>,) {} }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"active_members", f.active_members},
-       {"active_locals", f.active_field_locals},
-       {"inactive_members", f.inactive_members},
-       {"active_types", f.active_types}});
+      {"IG", "P", "Name", "TG", "WC", "active_members", "active_locals", "inactive_members",
+       "active_types"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"active_members", f.active_members},
+               {"active_locals", f.active_field_locals},
+               {"inactive_members", f.inactive_members},
+               {"active_types", f.active_types}});
 }
 
 Result<TokenStream> derive_bundle(const DeriveInput& input) {

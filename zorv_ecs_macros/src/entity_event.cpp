@@ -102,44 +102,49 @@ Result<Member> unnamed_target(const Fields& fields) {
 
 TokenStream trigger_type(const EntityEventAttributes& attributes, const Path& path) {
   if (attributes.trigger) return to_token_stream(*attributes.trigger);
-  if (!attributes.propagate) return zorv_syntax::quote("#P::event::EntityTrigger", {{"P", path}});
+  static const zorv_syntax::Template entity_trigger("#P::event::EntityTrigger", {"P"});
+  if (!attributes.propagate) return entity_trigger({{"P", path}});
+  static const zorv_syntax::Template child_of("&'static #P::hierarchy::ChildOf", {"P"});
   const TokenStream traversal =
-      attributes.traversal ? to_token_stream(*attributes.traversal)
-                           : zorv_syntax::quote("&'static #P::hierarchy::ChildOf", {{"P", path}});
+      attributes.traversal ? to_token_stream(*attributes.traversal) : child_of({{"P", path}});
   const zorv_syntax::Ident auto_propagate(attributes.auto_propagate ? "true" : "false",
                                           Span::call_site());
-  return zorv_syntax::quote("#P::event::PropagateEntityTrigger<#auto, Self, #traversal>",
-                            {{"P", path}, {"auto", auto_propagate}, {"traversal", traversal}});
+  static const zorv_syntax::Template propagate(
+      "#P::event::PropagateEntityTrigger<#auto, Self, #traversal>", {"P", "auto", "traversal"});
+  return propagate({{"P", path}, {"auto", auto_propagate}, {"traversal", traversal}});
 }
 
 TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
                                const EntityEventAttributes& attributes, const Member& member) {
   const auto split = input.generics.split_for_impl();
-  TokenStream out = zorv_syntax::quote(
+  static const zorv_syntax::Template event_impls(
       "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
       "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
       "fn event_target(&self) -> #P::entity::Entity { "
       "#P::entity::ContainsEntity::entity(&self.#member) } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-       {"trigger", trigger_type(attributes, path)},
-       {"member", member}});
+      {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
+  TokenStream out =
+      event_impls({{"IG", split.impl_generics},
+                   {"P", path},
+                   {"Name", input.ident},
+                   {"TG", split.type_generics},
+                   {"WC", split.where_clause},
+                   {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
+                   {"trigger", trigger_type(attributes, path)},
+                   {"member", member}});
   if (attributes.propagate) {
-    zorv_syntax::quote_into(out,
-                            "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
-                            "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
-                            "self.#member = #Into::into(entity); } }",
-                            {{"IG", split.impl_generics},
-                             {"P", path},
-                             {"Name", input.ident},
-                             {"TG", split.type_generics},
-                             {"WC", split.where_clause},
-                             {"member", member},
-                             {"Into", zorv_macro_utils::fq_std::FQInto{}}});
+    static const zorv_syntax::Template set_target_impl(
+        "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
+        "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
+        "self.#member = #Into::into(entity); } }",
+        {"IG", "P", "Name", "TG", "WC", "member", "Into"});
+    set_target_impl.expand_into(out, {{"IG", split.impl_generics},
+                                      {"P", path},
+                                      {"Name", input.ident},
+                                      {"TG", split.type_generics},
+                                      {"WC", split.where_clause},
+                                      {"member", member},
+                                      {"Into", zorv_macro_utils::fq_std::FQInto{}}});
   }
   return out;
 }

@@ -51,16 +51,18 @@ Result<std::optional<Type>> event_trigger(const DeriveInput& input) {
 TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
                        const std::optional<Type>& trigger) {
   const auto split = input.generics.split_for_impl();
-  const TokenStream global_trigger = zorv_syntax::quote("#P::event::GlobalTrigger", {{"P", path}});
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template global("#P::event::GlobalTrigger", {"P"});
+  const TokenStream global_trigger = global({{"P", path}});
+  static const zorv_syntax::Template impl(
       "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
-      {{"IG", split.impl_generics},
-       {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
+      {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
+  return impl({{"IG", split.impl_generics},
+               {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ using zorv_syntax::Error;
 using zorv_syntax::Ident;
 using zorv_syntax::Member;
 using zorv_syntax::Path;
-using zorv_syntax::quote;
 using zorv_syntax::Result;
 using zorv_syntax::Span;
+using zorv_syntax::Template;
 
 namespace {
 
@@ -63,27 +63,31 @@ Result<ChosenFields> choose_fields(const zorv_syntax::Data& data) {
 }
 
 TokenStream body(const ChosenFields& chosen, const Path& path) {
-  const TokenStream init = quote("#P::world::FromWorld::from_world(world)", {{"P", path}});
+  static const Template from_world("#P::world::FromWorld::from_world(world)", {"P"});
+  const TokenStream init = from_world({{"P", path}});
   const auto members = field_members(*chosen.fields);
   if (chosen.variant) {
-    return quote("Self::#variant { #(#member: #init),* }",
-                 {{"variant", *chosen.variant}, {"member", members}, {"init", init}});
+    static const Template variant_value("Self::#variant { #(#member: #init),* }",
+                                        {"variant", "member", "init"});
+    return variant_value({{"variant", *chosen.variant}, {"member", members}, {"init", init}});
   }
-  return quote("Self { #(#member: #init),* }", {{"member", members}, {"init", init}});
+  static const Template struct_value("Self { #(#member: #init),* }", {"member", "init"});
+  return struct_value({{"member", members}, {"init", init}});
 }
 
 Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, const Path& path) {
   const auto split = input.generics.split_for_impl();
   const ChosenFields chosen = ZORV_TRY(choose_fields(input.data));
-  return quote(
+  static const Template tmpl(
       "impl #IG #P::world::FromWorld for #Name #TG #WC { "
       "fn from_world(world: &mut #P::world::World) -> Self { #body } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"body", body(chosen, path)}});
+      {"IG", "P", "Name", "TG", "WC", "body"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"body", body(chosen, path)}});
 }
 
 }  // namespace

@@ -14,16 +14,17 @@ TokenStream derive_map_entities(const TokenStream& tokens) {
   const auto body = zorv_ecs_macro_logic::map_entities::map_entities(
       input->data, path, zorv_syntax::Ident("self", {}), false, false, std::nullopt);
   const auto split = input->generics.split_for_impl();
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "impl #IG #P::entity::MapEntities for #Name #TG #WC { "
       "fn map_entities < M : #P::entity::EntityMapper > ( & mut self , mapper : & mut M ) "
       "{ #body } }",
-      {{"IG", split.impl_generics},
-       {"P", path},
-       {"Name", input->ident},
-       {"TG", split.type_generics},
-       {"WC", split.where_clause},
-       {"body", body}});
+      {"IG", "P", "Name", "TG", "WC", "body"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input->ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause},
+               {"body", body}});
 }
 
 }  // namespace zorv_ecs_macros

@@ -16,12 +16,13 @@ TokenStream derive_message(const TokenStream& tokens) {
   const zorv_syntax::Path path = zorv_ecs_path();
   zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
   const auto split = input.generics.split_for_impl();
-  return zorv_syntax::quote("impl #IG #P::message::Message for #Name #TG #WC { }",
-                            {{"IG", split.impl_generics},
-                             {"P", path},
-                             {"Name", input.ident},
-                             {"TG", split.type_generics},
-                             {"WC", split.where_clause}});
+  static const zorv_syntax::Template tmpl("impl #IG #P::message::Message for #Name #TG #WC { }",
+                                          {"IG", "P", "Name", "TG", "WC"});
+  return tmpl({{"IG", split.impl_generics},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"WC", split.where_clause}});
 }
 
 }  // namespace zorv_ecs_macros::message

@@ -107,7 +107,8 @@ TokenStream implementation_block(const QueryDataContext& c) {
                                    c.names.read_only_contiguous_item_name,
                                    c.lists.read_only_types));
   }
-  return zorv_syntax::quote("const _: () = { #body };", {{"body", body}});
+  static const zorv_syntax::Template tmpl("const _: () = { #body };", {"body"});
+  return tmpl({{"body", body}});
 }
 
 }  // namespace
@@ -124,8 +125,8 @@ TokenStream derive_query_data_impl(const TokenStream& tokens) {
   auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(QueryData)");
   if (!fields) return fields.error().to_compile_error();
   const QueryDataFields lists = query_data_fields(path, *fields.value());
-  const TokenStream derive_attr =
-      zorv_syntax::quote("#[derive(#derives)]", {{"derives", attributes->derives}});
+  static const zorv_syntax::Template tmpl("#[derive(#derives)]", {"derives"});
+  const TokenStream derive_attr = tmpl({{"derives", attributes->derives}});
   const QueryDataContext context{path,     input, *fields.value(), attributes.value(),
                                  generics, names, lists,           derive_attr};
   TokenStream out = user_types(context);

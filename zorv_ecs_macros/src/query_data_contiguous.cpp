@@ -5,7 +5,7 @@
 
 namespace zorv_ecs_macros::query_data {
 
-using zorv_syntax::quote;
+using zorv_syntax::Template;
 
 TokenStream contiguous_item_struct(
     const zorv_syntax::Path& path, const zorv_syntax::Fields& fields,
@@ -16,7 +16,7 @@ TokenStream contiguous_item_struct(
     const std::vector<zorv_syntax::Visibility>& field_visibilities,
     const std::vector<zorv_syntax::Member>& members, const TokenStream& type_generics,
     const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
-  const TokenStream item_doc = quote(R"q(
+  static const Template doc_concat(R"q(
     ::core::concat!(
       "Automatically generated [`ContiguousQueryData`](",
       ::core::stringify!(#P),
@@ -25,12 +25,13 @@ TokenStream contiguous_item_struct(
       "`], returned when iterating over contiguous query results",
     )
   )q",
-                                     {{"P", path}, {"struct_name", struct_name}});
+                                   {"P", "struct_name"});
+  const TokenStream item_doc = doc_concat({{"P", path}, {"struct_name", struct_name}});
   std::vector<TokenStream> contiguous_types;
   for (const TokenStream& type : field_types) {
-    contiguous_types.push_back(
-        quote("<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>",
-              {{"F", type}, {"P", path}}));
+    static const Template contiguous_type(
+        "<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>", {"F", "P"});
+    contiguous_types.push_back(contiguous_type({{"F", type}, {"P", path}}));
   }
   return world_query::item_type(fields, derive_attr, item_doc, struct_name, vis,
                                 contiguous_item_name, contiguous_types, impl_generics_ws,
@@ -44,7 +45,7 @@ TokenStream contiguous_query_data_impl(
     const TokenStream& type_generics, const TokenStream& type_generics_ws,
     const std::vector<zorv_syntax::Member>& members, const std::vector<Ident>& slots,
     const TokenStream& where_clause) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     impl #IG #P::query::ContiguousQueryData for #struct_name #TG #WC {
       type Contiguous<'__w, '__s> = #contiguous_item_name #TG_ws;
 
@@ -65,16 +66,18 @@ TokenStream contiguous_query_data_impl(
       }
     }
   )q",
-               {{"IG", impl_generics},
-                {"P", path},
-                {"struct_name", struct_name},
-                {"TG", type_generics},
-                {"WC", where_clause},
-                {"contiguous_item_name", contiguous_item_name},
-                {"TG_ws", type_generics_ws},
-                {"members", members},
-                {"field_types", field_types},
-                {"slots", slots}});
+                             {"IG", "P", "struct_name", "TG", "WC", "contiguous_item_name", "TG_ws",
+                              "members", "field_types", "slots"});
+  return tmpl({{"IG", impl_generics},
+               {"P", path},
+               {"struct_name", struct_name},
+               {"TG", type_generics},
+               {"WC", where_clause},
+               {"contiguous_item_name", contiguous_item_name},
+               {"TG_ws", type_generics_ws},
+               {"members", members},
+               {"field_types", field_types},
+               {"slots", slots}});
 }
 
 }  // namespace zorv_ecs_macros::query_data

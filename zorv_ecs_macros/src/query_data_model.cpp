@@ -49,8 +49,8 @@ QueryDataFields query_data_fields(const zorv_syntax::Path& path,
   QueryDataFields lists;
   lists.types = world_query::field_types(fields);
   for (const TokenStream& type : lists.types) {
-    lists.read_only_types.push_back(
-        zorv_syntax::quote("<#F as #P::query::QueryData>::ReadOnly", {{"F", type}, {"P", path}}));
+    static const zorv_syntax::Template tmpl("<#F as #P::query::QueryData>::ReadOnly", {"F", "P"});
+    lists.read_only_types.push_back(tmpl({{"F", type}, {"P", path}}));
   }
   for (const auto* field : fields.fields.values()) {
     lists.attrs.push_back(field->attrs);

@@ -7,7 +7,7 @@ namespace zorv_ecs_macros::query_data {
 
 using zorv_macro_utils::fq_std::FQIterator;
 using zorv_macro_utils::fq_std::FQOption;
-using zorv_syntax::quote;
+using zorv_syntax::Template;
 
 namespace {
 
@@ -28,7 +28,8 @@ TokenStream bool_literal(bool value) {
 TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& form,
                             const QueryDataGenerics& generics, const QueryDataFields& lists,
                             const QueryDataNames& names) {
-  return quote(R"q(
+  static const Template tmpl(
+      R"q(
     unsafe impl #IG #P::query::QueryData for #Name #TG #WC {
       const IS_READ_ONLY: bool = #is_read_only;
       const IS_ARCHETYPAL: bool = true #(&& <#item_types as #P::query::QueryData>::IS_ARCHETYPAL)*;
@@ -71,21 +72,23 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
       }
     }
   )q",
-               {{"IG", generics.plain.impl_generics},
-                {"P", path},
-                {"Name", form.self_name},
-                {"TG", generics.plain.type_generics},
-                {"WC", generics.plain.where_clause},
-                {"is_read_only", bool_literal(form.is_read_only)},
-                {"item_types", form.item_types},
-                {"read_only_name", names.read_only_name},
-                {"item_name", form.item_name},
-                {"TG_ws", generics.ws.type_generics},
-                {"members", lists.members},
-                {"field_types", lists.types},
-                {"slots", lists.slots},
-                {"Option", FQOption{}},
-                {"Iterator", FQIterator{}}});
+      {"IG", "P", "Name", "TG", "WC", "is_read_only", "item_types", "read_only_name", "item_name",
+       "TG_ws", "members", "field_types", "slots", "Option", "Iterator"});
+  return tmpl({{"IG", generics.plain.impl_generics},
+               {"P", path},
+               {"Name", form.self_name},
+               {"TG", generics.plain.type_generics},
+               {"WC", generics.plain.where_clause},
+               {"is_read_only", bool_literal(form.is_read_only)},
+               {"item_types", form.item_types},
+               {"read_only_name", names.read_only_name},
+               {"item_name", form.item_name},
+               {"TG_ws", generics.ws.type_generics},
+               {"members", lists.members},
+               {"field_types", lists.types},
+               {"slots", lists.slots},
+               {"Option", FQOption{}},
+               {"Iterator", FQIterator{}}});
 }
 
 // `unsafe impl` or `impl` of a trait with no members, for `self_name`,
@@ -93,30 +96,33 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
 TokenStream marker_impl(const zorv_syntax::Path& path, bool is_unsafe, const char* trait,
                         const Ident& self_name, const QueryDataGenerics& generics,
                         const TokenStream& where_clause) {
-  return quote("#unsafety impl #IG #P::query::#Trait for #Name #TG #WC {}",
-               {{"unsafety", is_unsafe ? quote("unsafe") : TokenStream{}},
-                {"IG", generics.plain.impl_generics},
-                {"P", path},
-                {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())},
-                {"Name", self_name},
-                {"TG", generics.plain.type_generics},
-                {"WC", where_clause}});
+  static const Template unsafe_keyword("unsafe");
+  static const Template tmpl("#unsafety impl #IG #P::query::#Trait for #Name #TG #WC {}",
+                             {"unsafety", "IG", "P", "Trait", "Name", "TG", "WC"});
+  return tmpl({{"unsafety", is_unsafe ? unsafe_keyword() : TokenStream{}},
+               {"IG", generics.plain.impl_generics},
+               {"P", path},
+               {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())},
+               {"Name", self_name},
+               {"TG", generics.plain.type_generics},
+               {"WC", where_clause}});
 }
 
 // `where for<'__a> F: bound, ... user predicates`: written even when empty.
 TokenStream per_field_where(const TokenStream& bound, const QueryDataGenerics& generics,
                             const QueryDataFields& lists) {
-  return quote("where #(for<'__a> #field_types: #bound,)* #user_predicates",
-               {{"field_types", lists.types},
-                {"bound", bound},
-                {"user_predicates", generics.user_predicates}});
+  static const Template tmpl("where #(for<'__a> #field_types: #bound,)* #user_predicates",
+                             {"field_types", "bound", "user_predicates"});
+  return tmpl({{"field_types", lists.types},
+               {"bound", bound},
+               {"user_predicates", generics.user_predicates}});
 }
 
 TokenStream release_state_impl(const zorv_syntax::Path& path, const Ident& self_name,
                                const std::vector<TokenStream>& item_types,
                                const TokenStream& where_clause, const QueryDataGenerics& generics,
                                const QueryDataFields& lists) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     impl #IG #P::query::ReleaseStateQueryData for #Name #TG #WC {
       fn release_state<'__w>(_item: Self::Item<'__w, '_>) -> Self::Item<'__w, 'static> {
         Self::Item {
@@ -125,18 +131,19 @@ TokenStream release_state_impl(const zorv_syntax::Path& path, const Ident& self_
       }
     }
   )q",
-               {{"IG", generics.plain.impl_generics},
-                {"P", path},
-                {"Name", self_name},
-                {"TG", generics.plain.type_generics},
-                {"WC", where_clause},
-                {"members", lists.members},
-                {"item_types", item_types}});
+                             {"IG", "P", "Name", "TG", "WC", "members", "item_types"});
+  return tmpl({{"IG", generics.plain.impl_generics},
+               {"P", path},
+               {"Name", self_name},
+               {"TG", generics.plain.type_generics},
+               {"WC", where_clause},
+               {"members", lists.members},
+               {"item_types", item_types}});
 }
 
 TokenStream engine_trait(const zorv_syntax::Path& path, const char* trait) {
-  return quote("#P::query::#Trait",
-               {{"P", path}, {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())}});
+  static const Template tmpl("#P::query::#Trait", {"P", "Trait"});
+  return tmpl({{"P", path}, {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())}});
 }
 
 }  // namespace
@@ -165,8 +172,8 @@ TokenStream read_only_family(const zorv_syntax::Path& path, const QueryDataNames
                              const QueryDataGenerics& generics, const QueryDataFields& lists) {
   const Ident& name = names.read_only_name;
   const auto read_only_bound = [&](const char* trait) {
-    return quote("#P::query::QueryData<ReadOnly: #bound>",
-                 {{"P", path}, {"bound", engine_trait(path, trait)}});
+    static const Template tmpl("#P::query::QueryData<ReadOnly: #bound>", {"P", "bound"});
+    return tmpl({{"P", path}, {"bound", engine_trait(path, trait)}});
   };
   TokenStream out = query_data_impl(
       path, {name, names.read_only_item_name, true, lists.read_only_types}, generics, lists, names);

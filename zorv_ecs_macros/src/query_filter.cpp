@@ -14,8 +14,8 @@ using zorv_macro_utils::label::ensure_no_collision;
 using zorv_syntax::format_ident;
 using zorv_syntax::Ident;
 using zorv_syntax::Path;
-using zorv_syntax::quote;
 using zorv_syntax::SplitGenerics;
+using zorv_syntax::Template;
 using zorv_syntax::TokenStream;
 
 namespace {
@@ -36,7 +36,7 @@ QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haysta
 TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGenerics& generics,
                               const std::vector<TokenStream>& field_types,
                               const std::vector<Ident>& slots) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     unsafe impl #IG #P::query::QueryFilter for #Name #TG #WC {
       const IS_ARCHETYPAL: bool = true #(&& <#field_types as #P::query::QueryFilter>::IS_ARCHETYPAL)*;
 
@@ -52,19 +52,20 @@ TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGe
       }
     }
   )q",
-               {{"IG", generics.impl_generics},
-                {"P", path},
-                {"Name", name},
-                {"TG", generics.type_generics},
-                {"WC", generics.where_clause},
-                {"field_types", field_types},
-                {"slots", slots}});
+                             {"IG", "P", "Name", "TG", "WC", "field_types", "slots"});
+  return tmpl({{"IG", generics.impl_generics},
+               {"P", path},
+               {"Name", name},
+               {"TG", generics.type_generics},
+               {"WC", generics.where_clause},
+               {"field_types", field_types},
+               {"slots", slots}});
 }
 
 // Fails to compile unless every field is a filter.
 TokenStream assertion_block(const Path& path, const SplitGenerics& generics_w,
                             const std::vector<TokenStream>& field_types) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     #[allow(dead_code)]
     const _: () = {
       fn assert_filter<T>() where T: #P::query::QueryFilter, {}
@@ -73,16 +74,17 @@ TokenStream assertion_block(const Path& path, const SplitGenerics& generics_w,
       }
     };
   )q",
-               {{"P", path},
-                {"IG_w", generics_w.impl_generics},
-                {"WC_w", generics_w.where_clause},
-                {"field_types", field_types}});
+                             {"P", "IG_w", "WC_w", "field_types"});
+  return tmpl({{"P", path},
+               {"IG_w", generics_w.impl_generics},
+               {"WC_w", generics_w.where_clause},
+               {"field_types", field_types}});
 }
 
 // Reads every field, so that none counts as never read.
 TokenStream dead_code_block(const Ident& name, const SplitGenerics& generics,
                             const std::vector<zorv_syntax::Member>& members) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     #[allow(dead_code)]
     const _: () = {
       fn dead_code_workaround #IG (q: #Name #TG, q2: #Name #TG) #WC {
@@ -91,11 +93,12 @@ TokenStream dead_code_block(const Ident& name, const SplitGenerics& generics,
       }
     };
   )q",
-               {{"IG", generics.impl_generics},
-                {"Name", name},
-                {"TG", generics.type_generics},
-                {"WC", generics.where_clause},
-                {"members", members}});
+                             {"IG", "Name", "TG", "WC", "members"});
+  return tmpl({{"IG", generics.impl_generics},
+               {"Name", name},
+               {"TG", generics.type_generics},
+               {"WC", generics.where_clause},
+               {"members", members}});
 }
 
 }  // namespace
@@ -122,7 +125,8 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
       generics_w.impl_generics, generics.type_generics, generics_w.type_generics, slots,
       names.marker_name, names.state_name, generics.where_clause, generics_w.where_clause));
   body.extend(query_filter_impl(path, input.ident, generics, field_types, slots));
-  TokenStream out = quote("const _: () = { #body };", {{"body", body}});
+  static const Template tmpl("const _: () = { #body };", {"body"});
+  TokenStream out = tmpl({{"body", body}});
   out.extend(assertion_block(path, generics_w, field_types));
   out.extend(dead_code_block(input.ident, generics, members));
   return out;

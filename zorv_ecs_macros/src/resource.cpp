@@ -20,7 +20,7 @@ namespace {
 // Every resource requires IsResource, which knows the resource's id.
 TokenStream is_resource_registration(const DeriveInput& input, const Path& path) {
   const auto split = input.generics.split_for_impl();
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "let resource_component_id = if let #Option :: Some ( id ) = "
       "required_components . components_registrator ( ) . component_id :: < #Name #TG > ( ) "
       "{ id } else { "
@@ -28,10 +28,11 @@ TokenStream is_resource_registration(const DeriveInput& input, const Path& path)
       "} ; "
       "required_components . register_required :: < #P::resource::IsResource > "
       "( move || #P::resource::IsResource :: new ( resource_component_id ) ) ;",
-      {{"Option", zorv_macro_utils::fq_std::FQOption{}},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"P", path}});
+      {"Option", "Name", "TG", "P"});
+  return tmpl({{"Option", zorv_macro_utils::fq_std::FQOption{}},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"P", path}});
 }
 
 }  // namespace
@@ -45,12 +46,13 @@ TokenStream derive_resource(DeriveInput& input) {
   auto out = component::impl_component(std::move(record).value(), input, path, true);
   if (!out) return out.error().to_compile_error();
   const auto split = input.generics.split_for_impl();
-  zorv_syntax::quote_into(out.value(), "impl #IG #P::resource::Resource for #Name #TG #WC { }",
-                          {{"IG", split.impl_generics},
-                           {"P", path},
-                           {"Name", input.ident},
-                           {"TG", split.type_generics},
-                           {"WC", split.where_clause}});
+  static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC { }",
+                                          {"IG", "P", "Name", "TG", "WC"});
+  tmpl.expand_into(out.value(), {{"IG", split.impl_generics},
+                                 {"P", path},
+                                 {"Name", input.ident},
+                                 {"TG", split.type_generics},
+                                 {"WC", split.where_clause}});
   return std::move(out).value();
 }
 

@@ -57,9 +57,10 @@ Result<std::optional<std::string>> key_name(const zorv_syntax::Data& data,
 
 zorv_syntax::TokenStream optional_str(const std::optional<std::string>& text) {
   const zorv_macro_utils::fq_std::FQOption option{};
-  if (!text) return zorv_syntax::quote("#Option::None", {{"Option", option}});
-  return zorv_syntax::quote("#Option::Some(#text)",
-                            {{"Option", option}, {"text", zorv_syntax::Literal::string(*text)}});
+  static const zorv_syntax::Template none("#Option::None", {"Option"});
+  if (!text) return none({{"Option", option}});
+  static const zorv_syntax::Template some("#Option::Some(#text)", {"Option", "text"});
+  return some({{"Option", option}, {"text", zorv_syntax::Literal::string(*text)}});
 }
 
 Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveInput& input,
@@ -70,11 +71,13 @@ Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveIn
   const std::string snake_name = zorv_macro_utils::label::pascal_to_snake_case(input.ident.text());
   const std::optional<std::string> key = ZORV_TRY(key_name(input.data, attributes, snake_name));
   const auto split = input.generics.split_for_impl();
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "impl #IG #settings::SettingsGroup for #Name #TG #WC { "
       "fn settings_group_name() -> &'static str { #group_name } "
       "fn settings_key_name() -> #Option<&'static str> { #key_expr } "
       "fn settings_source() -> #Option<&'static str> { #file_expr } }",
+      {"IG", "settings", "Name", "TG", "WC", "group_name", "Option", "key_expr", "file_expr"});
+  return tmpl(
       {{"IG", split.impl_generics},
        {"settings", settings},
        {"Name", input.ident},

@@ -49,11 +49,13 @@ Result<TokenStream> field_message(const zorv_syntax::Field& field) {
         }));
   }
   if (message) return std::move(*message);
-  return zorv_syntax::quote("err.message");
+  static const zorv_syntax::Template tmpl("err.message");
+  return tmpl();
 }
 
 TokenStream comma_separated(const std::vector<TokenStream>& entries) {
-  return zorv_syntax::quote("#(#entries),*", {{"entries", entries}});
+  static const zorv_syntax::Template tmpl("#(#entries),*", {"entries"});
+  return tmpl({{"entries", entries}});
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ SystemParamGenerics generic_forms(const zorv_syntax::Generics& generics) {
   std::vector<TokenStream> nodefault, idents, nobounds;
   for (const auto* param : generics.params.values()) {
     if (param->is_lifetime()) {
-      forms.wild.push_back(zorv_syntax::quote("'_"));
+      static const zorv_syntax::Template tmpl("'_");
+      forms.wild.push_back(tmpl());
       continue;
     }
     forms.params.push_back(*param);
@@ -126,7 +129,8 @@ TupleLists group_by_sixteen(std::vector<TokenStream> types, std::vector<TokenStr
   const auto regroup = [](std::vector<TokenStream>& list) {
     std::vector<TokenStream> first(list.begin(), list.begin() + kLimit);
     list.erase(list.begin(), list.begin() + kLimit);
-    list.push_back(zorv_syntax::quote("(#(#first,)*)", {{"first", first}}));
+    static const zorv_syntax::Template tmpl("(#(#first,)*)", {"first"});
+    list.push_back(tmpl({{"first", first}}));
   };
   while (types.size() > kLimit) {
     regroup(types);
@@ -140,9 +144,8 @@ TokenStream read_only_where(const zorv_syntax::Generics& generics,
   zorv_syntax::WhereClause clause =
       generics.where_clause ? *generics.where_clause : zorv_syntax::WhereClause::empty();
   for (const TokenStream& type : types) {
-    clause.push(
-        {zorv_syntax::WherePredicate::Kind::Type,
-         zorv_syntax::quote("#ty: #P::system::ReadOnlySystemParam", {{"ty", type}, {"P", path}})});
+    static const zorv_syntax::Template tmpl("#ty: #P::system::ReadOnlySystemParam", {"ty", "P"});
+    clause.push({zorv_syntax::WherePredicate::Kind::Type, tmpl({{"ty", type}, {"P", path}})});
   }
   return zorv_syntax::to_token_stream(clause);
 }

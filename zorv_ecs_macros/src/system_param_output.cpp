@@ -9,35 +9,40 @@ namespace zorv_ecs_macros::system_param {
 
 using zorv_syntax::DeriveInput;
 using zorv_syntax::Path;
-using zorv_syntax::quote;
+using zorv_syntax::Template;
 
 namespace {
 
-constexpr const char* kAllowBuilderParam =
-    "#[allow(non_camel_case_types, reason = \"generated from snake-case field name\")]";
+TokenStream allow_builder_param() {
+  static const Template tmpl(
+      "#[allow(non_camel_case_types, reason = \"generated from snake-case field name\")]");
+  return tmpl();
+}
 
 TokenStream fields_alias(const SystemParamAnalysis& a) {
-  return quote("type #alias<'w, 's, #nobounds> = (#(#tuple_types,)*);",
-               {{"alias", a.names.alias},
-                {"nobounds", a.generics.nobounds},
-                {"tuple_types", a.tuples.types}});
+  static const Template tmpl("type #alias<'w, 's, #nobounds> = (#(#tuple_types,)*);",
+                             {"alias", "nobounds", "tuple_types"});
+  return tmpl({{"alias", a.names.alias},
+               {"nobounds", a.generics.nobounds},
+               {"tuple_types", a.tuples.types}});
 }
 
 TokenStream state_struct(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
-  return quote(
+  static const Template tmpl(
       "#[doc(hidden)] #vis struct #state_struct<#(#params,)*> #WC { "
       "state: <#alias::<'static, 'static, #idents> as #P::system::SystemParam>::State, }",
-      {{"vis", input.vis},
-       {"state_struct", a.names.state_struct},
-       {"params", a.generics.params},
-       {"WC", a.generics.where_clause},
-       {"alias", a.names.alias},
-       {"idents", a.generics.idents},
-       {"P", path}});
+      {"vis", "state_struct", "params", "WC", "alias", "idents", "P"});
+  return tmpl({{"vis", input.vis},
+               {"state_struct", a.names.state_struct},
+               {"params", a.generics.params},
+               {"WC", a.generics.where_clause},
+               {"alias", a.names.alias},
+               {"idents", a.generics.idents},
+               {"P", path}});
 }
 
 TokenStream get_param_fn(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
-  return quote(
+  static const Template tmpl(
       "#[inline] unsafe fn get_param<'w, 's>(state: &'s mut Self::State, "
       "system_meta: &#P::system::SystemMeta, "
       "world: #P::world::unsafe_world_cell::UnsafeWorldCell<'w>, "
@@ -49,21 +54,22 @@ TokenStream get_param_fn(const DeriveInput& input, const Path& path, const Syste
       "}.map_err(|err| #P::system::SystemParamValidationError::new::<Self>("
       "err.skipped, #messages, #names))?;)* "
       "#Result::Ok(#Name { #(#members: #locals,)* }) }",
-      {{"P", path},
-       {"Result", zorv_macro_utils::fq_std::FQResult{}},
-       {"tuple_pats", a.tuples.pats},
-       {"locals", a.fields.locals},
-       {"types", a.fields.types},
-       {"messages", a.fields.messages},
-       {"names", a.fields.names},
-       {"members", a.fields.members},
-       {"Name", input.ident}});
+      {"P", "Result", "tuple_pats", "locals", "types", "messages", "names", "members", "Name"});
+  return tmpl({{"P", path},
+               {"Result", zorv_macro_utils::fq_std::FQResult{}},
+               {"tuple_pats", a.tuples.pats},
+               {"locals", a.fields.locals},
+               {"types", a.fields.types},
+               {"messages", a.fields.messages},
+               {"names", a.fields.names},
+               {"members", a.fields.members},
+               {"Name", input.ident}});
 }
 
 TokenStream system_param_impl(const DeriveInput& input, const Path& path,
                               const SystemParamAnalysis& a) {
   TokenStream get_param = get_param_fn(input, path, a);
-  return quote(
+  static const Template tmpl(
       "unsafe impl<#nodefault> #P::system::SystemParam for #Name<#(#wild,)* #idents> #WC { "
       "type State = #state_struct<#idents>; "
       "type Item<'w, 's> = #Name #TG; "
@@ -83,27 +89,30 @@ TokenStream system_param_impl(const DeriveInput& input, const Path& path,
       "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::queue("
       "&mut state.state, system_meta, world); } "
       "#get_param }",
-      {{"nodefault", a.generics.nodefault},
-       {"P", path},
-       {"Name", input.ident},
-       {"wild", a.generics.wild},
-       {"idents", a.generics.idents},
-       {"WC", a.generics.where_clause},
-       {"state_struct", a.names.state_struct},
-       {"TG", a.generics.type_generics},
-       {"alias", a.names.alias},
-       {"get_param", get_param}});
+      {"nodefault", "P", "Name", "wild", "idents", "WC", "state_struct", "TG", "alias",
+       "get_param"});
+  return tmpl({{"nodefault", a.generics.nodefault},
+               {"P", path},
+               {"Name", input.ident},
+               {"wild", a.generics.wild},
+               {"idents", a.generics.idents},
+               {"WC", a.generics.where_clause},
+               {"state_struct", a.names.state_struct},
+               {"TG", a.generics.type_generics},
+               {"alias", a.names.alias},
+               {"get_param", get_param}});
 }
 
 TokenStream read_only_impl(const DeriveInput& input, const Path& path,
                            const SystemParamAnalysis& a) {
-  return quote(
+  static const Template tmpl(
       "unsafe impl<'w, 's, #nodefault> #P::system::ReadOnlySystemParam for #Name #TG #ro_where {}",
-      {{"nodefault", a.generics.nodefault},
-       {"P", path},
-       {"Name", input.ident},
-       {"TG", a.generics.type_generics},
-       {"ro_where", a.ro_where}});
+      {"nodefault", "P", "Name", "TG", "ro_where"});
+  return tmpl({{"nodefault", a.generics.nodefault},
+               {"P", path},
+               {"Name", input.ident},
+               {"TG", a.generics.type_generics},
+               {"ro_where", a.ro_where}});
 }
 
 // One "B" parameter per field, named after its member.
@@ -119,15 +128,15 @@ std::vector<Ident> builder_params(const SystemParamFields& fields) {
 TokenStream self_type(const DeriveInput& input, const SystemParamAnalysis& a) {
   std::vector<zorv_syntax::Lifetime> lifetimes;
   for (const auto* param : input.generics.lifetimes()) lifetimes.push_back(param->lifetime);
-  return quote("#Name<#(#lifetimes,)* #idents>",
-               {{"Name", input.ident}, {"lifetimes", lifetimes}, {"idents", a.generics.idents}});
+  static const Template tmpl("#Name<#(#lifetimes,)* #idents>", {"Name", "lifetimes", "idents"});
+  return tmpl({{"Name", input.ident}, {"lifetimes", lifetimes}, {"idents", a.generics.idents}});
 }
 
 TokenStream builder_impl(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a,
                          const Ident& builder_name, const std::vector<Ident>& params) {
-  const TokenStream allow = quote(kAllowBuilderParam);
+  const TokenStream allow = allow_builder_param();
   const auto lifetimes = input.generics.lifetimes();
-  return quote(
+  static const Template tmpl(
       "unsafe impl<#(#lifetimes,)* "
       "#(#allow #builder_params: #P::system::SystemParamBuilder<#types>,)* #nodefault> "
       "#P::system::SystemParamBuilder<#self_type> for #builder_name<#(#builder_params,)*> #WC { "
@@ -136,19 +145,21 @@ TokenStream builder_impl(const DeriveInput& input, const Path& path, const Syste
       "let #builder_name { #(#members: #locals,)* } = self; "
       "#state_struct { state: #P::system::SystemParamBuilder::build((#(#tuple_pats,)*), world) } "
       "} }",
-      {{"lifetimes", lifetimes},
-       {"allow", allow},
-       {"builder_params", params},
-       {"P", path},
-       {"types", a.fields.types},
-       {"nodefault", a.generics.nodefault},
-       {"self_type", self_type(input, a)},
-       {"builder_name", builder_name},
-       {"WC", a.generics.where_clause},
-       {"members", a.fields.members},
-       {"locals", a.fields.locals},
-       {"state_struct", a.names.state_struct},
-       {"tuple_pats", a.tuples.pats}});
+      {"lifetimes", "allow", "builder_params", "P", "types", "nodefault", "self_type",
+       "builder_name", "WC", "members", "locals", "state_struct", "tuple_pats"});
+  return tmpl({{"lifetimes", lifetimes},
+               {"allow", allow},
+               {"builder_params", params},
+               {"P", path},
+               {"types", a.fields.types},
+               {"nodefault", a.generics.nodefault},
+               {"self_type", self_type(input, a)},
+               {"builder_name", builder_name},
+               {"WC", a.generics.where_clause},
+               {"members", a.fields.members},
+               {"locals", a.fields.locals},
+               {"state_struct", a.names.state_struct},
+               {"tuple_pats", a.tuples.pats}});
 }
 
 // Positions cannot name fields in a declaration, so a tuple struct gets a
@@ -156,25 +167,27 @@ TokenStream builder_impl(const DeriveInput& input, const Path& path, const Syste
 TokenStream builder_struct(const DeriveInput& input, const zorv_syntax::Fields& fields,
                            const SystemParamAnalysis& a, const Ident& builder_name,
                            const std::vector<Ident>& params) {
-  const TokenStream allow = quote(kAllowBuilderParam);
+  const TokenStream allow = allow_builder_param();
   const auto doc =
       Literal::string("A [`SystemParamBuilder`] for a [`" + input.ident.to_string() + "`].");
   if (fields.kind == zorv_syntax::Fields::Kind::Unnamed) {
-    return quote(
+    static const Template tuple_builder(
         "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*>(#(#builder_params,)*);",
-        {{"doc", doc},
-         {"builder_name", builder_name},
-         {"allow", allow},
-         {"builder_params", params}});
+        {"doc", "builder_name", "allow", "builder_params"});
+    return tuple_builder({{"doc", doc},
+                          {"builder_name", builder_name},
+                          {"allow", allow},
+                          {"builder_params", params}});
   }
-  return quote(
+  static const Template named_builder(
       "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*> "
       "{ #(#members: #builder_params,)* }",
-      {{"doc", doc},
-       {"builder_name", builder_name},
-       {"allow", allow},
-       {"builder_params", params},
-       {"members", a.fields.members}});
+      {"doc", "builder_name", "allow", "builder_params", "members"});
+  return named_builder({{"doc", doc},
+                        {"builder_name", builder_name},
+                        {"allow", allow},
+                        {"builder_params", params},
+                        {"members", a.fields.members}});
 }
 
 }  // namespace
@@ -191,7 +204,8 @@ TokenStream system_param_output(const DeriveInput& input, const zorv_syntax::Fie
     params = builder_params(analysis.fields);
     items.extend(builder_impl(input, path, analysis, *builder_name, params));
   }
-  TokenStream out = quote("const _: () = { #items };", {{"items", items}});
+  static const Template tmpl("const _: () = { #items };", {"items"});
+  TokenStream out = tmpl({{"items", items}});
   if (builder_name) out.extend(builder_struct(input, fields, analysis, *builder_name, params));
   return out;
 }

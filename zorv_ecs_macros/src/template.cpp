@@ -21,6 +21,7 @@ using zorv_syntax::Fields;
 using zorv_syntax::Ident;
 using zorv_syntax::Path;
 using zorv_syntax::Result;
+using zorv_syntax::Template;
 using zorv_syntax::TokenStream;
 using zorv_syntax::Variant;
 
@@ -40,104 +41,109 @@ Path engine_path() {
 }
 
 TokenStream from_template_impl(const TemplateNames& names) {
-  return zorv_syntax::quote(
+  static const Template tmpl(
       "impl #IG #P::template::FromTemplate for #Name #TG #WC { type Template = #template_name "
       "#TG; }",
-      {{"IG", names.split.impl_generics},
-       {"P", names.path},
-       {"Name", names.input.ident},
-       {"TG", names.split.type_generics},
-       {"WC", names.split.where_clause},
-       {"template_name", names.template_name}});
+      {"IG", "P", "Name", "TG", "WC", "template_name"});
+  return tmpl({{"IG", names.split.impl_generics},
+               {"P", names.path},
+               {"Name", names.input.ident},
+               {"TG", names.split.type_generics},
+               {"WC", names.split.where_clause},
+               {"template_name", names.template_name}});
 }
 
 zorv_syntax::WhereClause unpin_where(const TemplateNames& names) {
   zorv_syntax::WhereClause where =
       names.input.generics.where_clause.value_or(zorv_syntax::WhereClause::empty());
+  static const Template tmpl("for<#a> [()]: #P::template::SpecializeFromTemplate", {"a", "P"});
   where.push({zorv_syntax::WherePredicate::Kind::Type,
-              zorv_syntax::quote(
-                  "for<#a> [()]: #P::template::SpecializeFromTemplate",
-                  {{"a", zorv_macro_utils::label::fresh_lifetime("a", names.input.generics)},
-                   {"P", names.path}})});
+              tmpl({{"a", zorv_macro_utils::label::fresh_lifetime("a", names.input.generics)},
+                    {"P", names.path}})});
   return where;
 }
 
 TokenStream unpin_impl(const TemplateNames& names) {
-  return zorv_syntax::quote("impl #IG ::core::marker::Unpin for #Name #TG #unpin_where { }",
-                            {{"IG", names.split.impl_generics},
-                             {"Name", names.input.ident},
-                             {"TG", names.split.type_generics},
-                             {"unpin_where", unpin_where(names)}});
+  static const Template tmpl("impl #IG ::core::marker::Unpin for #Name #TG #unpin_where { }",
+                             {"IG", "Name", "TG", "unpin_where"});
+  return tmpl({{"IG", names.split.impl_generics},
+               {"Name", names.input.ident},
+               {"TG", names.split.type_generics},
+               {"unpin_where", unpin_where(names)}});
 }
 
 // `built` and `cloned` are the bodies of build_template's `Ok(...)` and of
 // clone_template.
 TokenStream template_impl(const TemplateNames& names, const TokenStream& built,
                           const TokenStream& cloned) {
-  return zorv_syntax::quote(
+  static const Template tmpl(
       "impl #IG #P::template::Template for #template_name #TG #WC { type Output = #Name #TG; "
       "fn build_template(&self, context : &mut #P::template::TemplateContext) -> "
       "#P::error::Result<Self::Output> { #P::error::Result::Ok(#built) } "
       "fn clone_template(&self) -> Self { #cloned } }",
-      {{"IG", names.split.impl_generics},
-       {"P", names.path},
-       {"template_name", names.template_name},
-       {"TG", names.split.type_generics},
-       {"WC", names.split.where_clause},
-       {"Name", names.input.ident},
-       {"built", built},
-       {"cloned", cloned}});
+      {"IG", "P", "template_name", "TG", "WC", "Name", "built", "cloned"});
+  return tmpl({{"IG", names.split.impl_generics},
+               {"P", names.path},
+               {"template_name", names.template_name},
+               {"TG", names.split.type_generics},
+               {"WC", names.split.where_clause},
+               {"Name", names.input.ident},
+               {"built", built},
+               {"cloned", cloned}});
 }
 
 TokenStream default_impl(const TemplateNames& names, const TokenStream& value) {
-  return zorv_syntax::quote(
+  static const Template tmpl(
       "impl #IG #Default for #template_name #TG #WC { fn default() -> Self { #value } }",
-      {{"IG", names.split.impl_generics},
-       {"Default", FQDefault{}},
-       {"template_name", names.template_name},
-       {"TG", names.split.type_generics},
-       {"WC", names.split.where_clause},
-       {"value", value}});
+      {"IG", "Default", "template_name", "TG", "WC", "value"});
+  return tmpl({{"IG", names.split.impl_generics},
+               {"Default", FQDefault{}},
+               {"template_name", names.template_name},
+               {"TG", names.split.type_generics},
+               {"WC", names.split.where_clause},
+               {"value", value}});
 }
 
 TokenStream template_decl(const TemplateNames& names, const char* keyword,
                           const TokenStream& body) {
-  return zorv_syntax::quote("#[allow(missing_docs)] #vis #keyword #template_name #IG #body",
-                            {{"vis", names.input.vis},
-                             {"keyword", Ident(keyword, zorv_syntax::Span::call_site())},
-                             {"template_name", names.template_name},
-                             {"IG", names.split.impl_generics},
-                             {"body", body}});
+  static const Template tmpl("#[allow(missing_docs)] #vis #keyword #template_name #IG #body",
+                             {"vis", "keyword", "template_name", "IG", "body"});
+  return tmpl({{"vis", names.input.vis},
+               {"keyword", Ident(keyword, zorv_syntax::Span::call_site())},
+               {"template_name", names.template_name},
+               {"IG", names.split.impl_generics},
+               {"body", body}});
 }
 
 TokenStream named_struct_items(const TemplateNames& names, const StructImpl& lists) {
-  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
-    return zorv_syntax::quote(
-        tmpl, {{"Name", names.input.ident}, {"WC", names.split.where_clause}, {"list", list}});
-  };
-  TokenStream out = template_decl(names, "struct", bind("#WC { #(#list,)* }", lists.field_decls));
-  out.extend(template_impl(names, bind("#Name { #(#list,)* }", lists.build_exprs),
-                           bind("Self { #(#list,)* }", lists.clone_exprs)));
-  out.extend(default_impl(names, bind("Self { #(#list,)* }", lists.default_exprs)));
+  static const Template decl("#WC { #(#list,)* }", {"WC", "list"});
+  static const Template build("#Name { #(#list,)* }", {"Name", "list"});
+  static const Template value("Self { #(#list,)* }", {"list"});
+  TokenStream out = template_decl(
+      names, "struct", decl({{"WC", names.split.where_clause}, {"list", lists.field_decls}}));
+  out.extend(template_impl(names, build({{"Name", names.input.ident}, {"list", lists.build_exprs}}),
+                           value({{"list", lists.clone_exprs}})));
+  out.extend(default_impl(names, value({{"list", lists.default_exprs}})));
   return out;
 }
 
 TokenStream tuple_struct_items(const TemplateNames& names, const StructImpl& lists) {
-  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
-    return zorv_syntax::quote(
-        tmpl, {{"Name", names.input.ident}, {"WC", names.split.where_clause}, {"list", list}});
-  };
-  TokenStream out = template_decl(names, "struct", bind("( #(#list,)* ) #WC;", lists.field_decls));
-  out.extend(template_impl(names, bind("#Name( #(#list,)* )", lists.build_exprs),
-                           bind("Self( #(#list,)* )", lists.clone_exprs)));
-  out.extend(default_impl(names, bind("Self( #(#list,)* )", lists.default_exprs)));
+  static const Template decl("( #(#list,)* ) #WC;", {"list", "WC"});
+  static const Template build("#Name( #(#list,)* )", {"Name", "list"});
+  static const Template value("Self( #(#list,)* )", {"list"});
+  TokenStream out = template_decl(
+      names, "struct", decl({{"list", lists.field_decls}, {"WC", names.split.where_clause}}));
+  out.extend(template_impl(names, build({{"Name", names.input.ident}, {"list", lists.build_exprs}}),
+                           value({{"list", lists.clone_exprs}})));
+  out.extend(default_impl(names, value({{"list", lists.default_exprs}})));
   return out;
 }
 
 TokenStream unit_struct_items(const TemplateNames& names) {
-  TokenStream out = template_decl(names, "struct",
-                                  zorv_syntax::quote("#WC;", {{"WC", names.split.where_clause}}));
-  const TokenStream self = zorv_syntax::quote("Self");
+  static const Template decl("#WC;", {"WC"});
+  TokenStream out = template_decl(names, "struct", decl({{"WC", names.split.where_clause}}));
+  static const Template self_value("Self");
+  const TokenStream self = self_value();
   out.extend(template_impl(names, to_token_stream(names.input.ident), self));
   out.extend(default_impl(names, self));
   return out;
@@ -183,39 +189,74 @@ std::vector<TokenStream> pattern_bindings(const Fields& fields) {
 void push_variant(EnumTemplate& items, const TemplateNames& names, const Variant& variant,
                   const StructImpl& lists, bool is_default) {
   const std::vector<TokenStream> bindings = pattern_bindings(variant.fields);
-  const auto bind = [&](const char* tmpl) {
-    return zorv_syntax::quote(tmpl, {{"template_name", names.template_name},
-                                     {"Name", names.input.ident},
-                                     {"V", variant.ident},
-                                     {"field_decls", lists.field_decls},
-                                     {"binding", bindings},
-                                     {"build_exprs", lists.build_exprs},
-                                     {"clone_exprs", lists.clone_exprs},
-                                     {"default_exprs", lists.default_exprs}});
+  const auto decl = [&](const Template& tmpl) {
+    return tmpl({{"V", variant.ident}, {"field_decls", lists.field_decls}});
+  };
+  const auto build_arm = [&](const Template& tmpl) {
+    return tmpl({{"template_name", names.template_name},
+                 {"V", variant.ident},
+                 {"binding", bindings},
+                 {"Name", names.input.ident},
+                 {"build_exprs", lists.build_exprs}});
+  };
+  const auto clone_arm = [&](const Template& tmpl) {
+    return tmpl({{"template_name", names.template_name},
+                 {"V", variant.ident},
+                 {"binding", bindings},
+                 {"clone_exprs", lists.clone_exprs}});
+  };
+  const auto default_value = [&](const Template& tmpl) {
+    return tmpl({{"V", variant.ident}, {"default_exprs", lists.default_exprs}});
   };
   switch (variant.fields.kind) {
-    case Fields::Kind::Named:
-      items.variant_decls.push_back(bind("#V { #(#field_decls,)* }"));
-      items.build_arms.push_back(
-          bind("#template_name::#V { #(#binding,)* } => { #Name::#V { #(#build_exprs,)* } }"));
-      items.clone_arms.push_back(bind(
-          "#template_name::#V { #(#binding,)* } => { #template_name::#V { #(#clone_exprs,)* } }"));
-      if (is_default) items.default_variant = bind("Self::#V { #(#default_exprs,)* }");
+    case Fields::Kind::Named: {
+      static const Template named_decl("#V { #(#field_decls,)* }", {"V", "field_decls"});
+      static const Template named_build(
+          "#template_name::#V { #(#binding,)* } => { #Name::#V { #(#build_exprs,)* } }",
+          {"template_name", "V", "binding", "Name", "build_exprs"});
+      static const Template named_clone(
+          "#template_name::#V { #(#binding,)* } => { #template_name::#V { #(#clone_exprs,)* } }",
+          {"template_name", "V", "binding", "clone_exprs"});
+      static const Template named_default("Self::#V { #(#default_exprs,)* }",
+                                          {"V", "default_exprs"});
+      items.variant_decls.push_back(decl(named_decl));
+      items.build_arms.push_back(build_arm(named_build));
+      items.clone_arms.push_back(clone_arm(named_clone));
+      if (is_default) items.default_variant = default_value(named_default);
       return;
-    case Fields::Kind::Unnamed:
-      items.variant_decls.push_back(bind("#V( #(#field_decls,)* )"));
-      items.build_arms.push_back(
-          bind("#template_name::#V( #(#binding,)* ) => { #Name::#V( #(#build_exprs,)* ) }"));
-      items.clone_arms.push_back(bind(
-          "#template_name::#V( #(#binding,)* ) => { #template_name::#V( #(#clone_exprs,)* ) }"));
-      if (is_default) items.default_variant = bind("Self::#V( #(#default_exprs,)* )");
+    }
+    case Fields::Kind::Unnamed: {
+      static const Template tuple_decl("#V( #(#field_decls,)* )", {"V", "field_decls"});
+      static const Template tuple_build(
+          "#template_name::#V( #(#binding,)* ) => { #Name::#V( #(#build_exprs,)* ) }",
+          {"template_name", "V", "binding", "Name", "build_exprs"});
+      static const Template tuple_clone(
+          "#template_name::#V( #(#binding,)* ) => { #template_name::#V( #(#clone_exprs,)* ) }",
+          {"template_name", "V", "binding", "clone_exprs"});
+      static const Template tuple_default("Self::#V( #(#default_exprs,)* )",
+                                          {"V", "default_exprs"});
+      items.variant_decls.push_back(decl(tuple_decl));
+      items.build_arms.push_back(build_arm(tuple_build));
+      items.clone_arms.push_back(clone_arm(tuple_clone));
+      if (is_default) items.default_variant = default_value(tuple_default);
       return;
-    case Fields::Kind::Unit:
-      items.variant_decls.push_back(bind("#V"));
-      items.build_arms.push_back(bind("#template_name::#V => #Name::#V"));
-      items.clone_arms.push_back(bind("#template_name::#V => #template_name::#V"));
-      if (is_default) items.default_variant = bind("Self::#V");
+    }
+    case Fields::Kind::Unit: {
+      static const Template unit_decl("#V", {"V"});
+      static const Template unit_build("#template_name::#V => #Name::#V",
+                                       {"template_name", "V", "Name"});
+      static const Template unit_clone("#template_name::#V => #template_name::#V",
+                                       {"template_name", "V"});
+      static const Template unit_default("Self::#V", {"V"});
+      items.variant_decls.push_back(unit_decl({{"V", variant.ident}}));
+      items.build_arms.push_back(unit_build({{"template_name", names.template_name},
+                                             {"V", variant.ident},
+                                             {"Name", names.input.ident}}));
+      items.clone_arms.push_back(
+          unit_clone({{"template_name", names.template_name}, {"V", variant.ident}}));
+      if (is_default) items.default_variant = unit_default({{"V", variant.ident}});
       return;
+    }
   }
 }
 
@@ -239,12 +280,12 @@ Result<EnumTemplate> enum_template(const TemplateNames& names, const zorv_syntax
 
 Result<TokenStream> enum_items(const TemplateNames& names, const zorv_syntax::DataEnum& data) {
   const EnumTemplate items = ZORV_TRY(enum_template(names, data));
-  const auto bind = [&](const char* tmpl, const std::vector<TokenStream>& list) {
-    return zorv_syntax::quote(tmpl, {{"WC", names.split.where_clause}, {"list", list}});
-  };
-  TokenStream out = template_decl(names, "enum", bind("#WC { #(#list,)* }", items.variant_decls));
-  out.extend(template_impl(names, bind("match self { #(#list,)* }", items.build_arms),
-                           bind("match self { #(#list,)* }", items.clone_arms)));
+  static const Template decl("#WC { #(#list,)* }", {"WC", "list"});
+  static const Template match("match self { #(#list,)* }", {"list"});
+  TokenStream out = template_decl(
+      names, "enum", decl({{"WC", names.split.where_clause}, {"list", items.variant_decls}}));
+  out.extend(template_impl(names, match({{"list", items.build_arms}}),
+                           match({{"list", items.clone_arms}})));
   out.extend(default_impl(names, *items.default_variant));
   return out;
 }

@@ -47,13 +47,15 @@ Result<TemplateType> field_template_type(const Field& field) {
 }
 
 TokenStream template_type_tokens(const TemplateType& chosen, const Field& field, const Path& path) {
+  static const zorv_syntax::Template inferred("<#ty as #P::template::FromTemplate>::Template",
+                                              {"ty", "P"});
+  static const zorv_syntax::Template built_in("<#ty as #P::template::BuiltInTemplate>::Template",
+                                              {"ty", "P"});
   switch (chosen.kind) {
     case TemplateType::Kind::Inferred:
-      return zorv_syntax::quote("<#ty as #P::template::FromTemplate>::Template",
-                                {{"ty", field.type}, {"P", path}});
+      return inferred({{"ty", field.type}, {"P", path}});
     case TemplateType::Kind::BuiltIn:
-      return zorv_syntax::quote("<#ty as #P::template::BuiltInTemplate>::Template",
-                                {{"ty", field.type}, {"P", path}});
+      return built_in({{"ty", field.type}, {"P", path}});
     case TemplateType::Kind::Explicit:
       break;
   }
@@ -69,45 +71,53 @@ std::optional<Ident> field_vis(const Field& field) {
 void push_named(StructImpl& lists, const Field& field, const TokenStream& template_type,
                 const Path& path, bool is_variant) {
   const Ident& name = *field.ident;
-  lists.field_decls.push_back(zorv_syntax::quote(
-      "#vis #name : #template_type",
-      {{"vis", field_vis(field)}, {"name", name}, {"template_type", template_type}}));
+  static const zorv_syntax::Template decl("#vis #name : #template_type",
+                                          {"vis", "name", "template_type"});
+  lists.field_decls.push_back(
+      decl({{"vis", field_vis(field)}, {"name", name}, {"template_type", template_type}}));
   if (is_variant) {
-    lists.build_exprs.push_back(
-        zorv_syntax::quote("#name : #name.build_template(context)?", {{"name", name}}));
-    lists.clone_exprs.push_back(zorv_syntax::quote(
-        "#name : #P::template::Template::clone_template(#name)", {{"name", name}, {"P", path}}));
+    static const zorv_syntax::Template build_binding("#name : #name.build_template(context)?",
+                                                     {"name"});
+    lists.build_exprs.push_back(build_binding({{"name", name}}));
+    static const zorv_syntax::Template clone_binding(
+        "#name : #P::template::Template::clone_template(#name)", {"name", "P"});
+    lists.clone_exprs.push_back(clone_binding({{"name", name}, {"P", path}}));
   } else {
-    lists.build_exprs.push_back(
-        zorv_syntax::quote("#name : self.#name.build_template(context)?", {{"name", name}}));
-    lists.clone_exprs.push_back(
-        zorv_syntax::quote("#name : #P::template::Template::clone_template(&self.#name)",
-                           {{"name", name}, {"P", path}}));
+    static const zorv_syntax::Template build_field("#name : self.#name.build_template(context)?",
+                                                   {"name"});
+    lists.build_exprs.push_back(build_field({{"name", name}}));
+    static const zorv_syntax::Template clone_field(
+        "#name : #P::template::Template::clone_template(&self.#name)", {"name", "P"});
+    lists.clone_exprs.push_back(clone_field({{"name", name}, {"P", path}}));
   }
-  lists.default_exprs.push_back(zorv_syntax::quote("#name : #Default::default()",
-                                                   {{"name", name}, {"Default", FQDefault{}}}));
+  static const zorv_syntax::Template default_value("#name : #Default::default()",
+                                                   {"name", "Default"});
+  lists.default_exprs.push_back(default_value({{"name", name}, {"Default", FQDefault{}}}));
 }
 
 void push_unnamed(StructImpl& lists, const Field& field, size_t index,
                   const TokenStream& template_type, const Path& path, bool is_variant) {
-  lists.field_decls.push_back(zorv_syntax::quote(
-      "#vis #template_type", {{"vis", field_vis(field)}, {"template_type", template_type}}));
+  static const zorv_syntax::Template decl("#vis #template_type", {"vis", "template_type"});
+  lists.field_decls.push_back(decl({{"vis", field_vis(field)}, {"template_type", template_type}}));
   if (is_variant) {
     const Ident binding = field_binding(index);
-    lists.build_exprs.push_back(
-        zorv_syntax::quote("#binding.build_template(context)?", {{"binding", binding}}));
-    lists.clone_exprs.push_back(zorv_syntax::quote(
-        "#P::template::Template::clone_template(#binding)", {{"binding", binding}, {"P", path}}));
+    static const zorv_syntax::Template build_binding("#binding.build_template(context)?",
+                                                     {"binding"});
+    lists.build_exprs.push_back(build_binding({{"binding", binding}}));
+    static const zorv_syntax::Template clone_binding(
+        "#P::template::Template::clone_template(#binding)", {"binding", "P"});
+    lists.clone_exprs.push_back(clone_binding({{"binding", binding}, {"P", path}}));
   } else {
     const auto field_index = zorv_syntax::Literal::integer_unsuffixed(index);
-    lists.build_exprs.push_back(
-        zorv_syntax::quote("self.#index.build_template(context)?", {{"index", field_index}}));
-    lists.clone_exprs.push_back(
-        zorv_syntax::quote("#P::template::Template::clone_template(&self.#index)",
-                           {{"index", field_index}, {"P", path}}));
+    static const zorv_syntax::Template build_field("self.#index.build_template(context)?",
+                                                   {"index"});
+    lists.build_exprs.push_back(build_field({{"index", field_index}}));
+    static const zorv_syntax::Template clone_field(
+        "#P::template::Template::clone_template(&self.#index)", {"index", "P"});
+    lists.clone_exprs.push_back(clone_field({{"index", field_index}, {"P", path}}));
   }
-  lists.default_exprs.push_back(
-      zorv_syntax::quote("#Default::default()", {{"Default", FQDefault{}}}));
+  static const zorv_syntax::Template default_value("#Default::default()", {"Default"});
+  lists.default_exprs.push_back(default_value({{"Default", FQDefault{}}}));
 }
 
 }  // namespace

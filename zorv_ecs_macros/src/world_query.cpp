@@ -7,7 +7,7 @@ namespace zorv_ecs_macros::world_query {
 
 using zorv_macro_utils::fq_std::FQClone;
 using zorv_macro_utils::fq_std::FQOption;
-using zorv_syntax::quote;
+using zorv_syntax::Template;
 
 zorv_syntax::SplitGenerics split_with_lifetimes(zorv_syntax::Generics generics,
                                                 std::initializer_list<std::string_view> lifetimes) {
@@ -52,7 +52,8 @@ TokenStream state_struct(const Path& path, const Ident& struct_name, const Visib
                          const Ident& state_name, const TokenStream& impl_generics,
                          const TokenStream& where_clause, const std::vector<Ident>& slots,
                          const std::vector<TokenStream>& field_types) {
-  return quote(R"q(
+  static const Template tmpl(
+      R"q(
     #[doc(hidden)]
     #[doc = ::core::concat!(
       "Automatically generated internal [`WorldQuery`](",
@@ -65,14 +66,15 @@ TokenStream state_struct(const Path& path, const Ident& struct_name, const Visib
       #(#slots: <#field_types as #P::query::WorldQuery>::State,)*
     }
   )q",
-               {{"P", path},
-                {"Name", struct_name},
-                {"vis", vis},
-                {"state_name", state_name},
-                {"IG", impl_generics},
-                {"WC", where_clause},
-                {"slots", slots},
-                {"field_types", field_types}});
+      {"P", "Name", "vis", "state_name", "IG", "WC", "slots", "field_types"});
+  return tmpl({{"P", path},
+               {"Name", struct_name},
+               {"vis", vis},
+               {"state_name", state_name},
+               {"IG", impl_generics},
+               {"WC", where_clause},
+               {"slots", slots},
+               {"field_types", field_types}});
 }
 
 TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
@@ -84,41 +86,47 @@ TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
                       const std::vector<Member>& members, const TokenStream& type_generics,
                       const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
   if (fields.kind == Fields::Kind::Named && !fields.empty()) {
-    return quote(R"q(
+    static const Template named_struct(
+        R"q(
       #derive_attr
       #[doc = #item_doc]
       #vis struct #item_name #IG_ws #WC_ws {
         #(#(#field_attrs)* #field_visibilities #members: #field_item_types,)*
       }
     )q",
-                 {{"derive_attr", derive_attr},
-                  {"item_doc", item_doc},
-                  {"vis", vis},
-                  {"item_name", item_name},
-                  {"IG_ws", impl_generics_ws},
-                  {"WC_ws", where_clause_ws},
-                  {"field_attrs", field_attrs},
-                  {"field_visibilities", field_visibilities},
-                  {"members", members},
-                  {"field_item_types", field_item_types}});
+        {"derive_attr", "item_doc", "vis", "item_name", "IG_ws", "WC_ws", "field_attrs",
+         "field_visibilities", "members", "field_item_types"});
+    return named_struct({{"derive_attr", derive_attr},
+                         {"item_doc", item_doc},
+                         {"vis", vis},
+                         {"item_name", item_name},
+                         {"IG_ws", impl_generics_ws},
+                         {"WC_ws", where_clause_ws},
+                         {"field_attrs", field_attrs},
+                         {"field_visibilities", field_visibilities},
+                         {"members", members},
+                         {"field_item_types", field_item_types}});
   }
   if (fields.kind == Fields::Kind::Unnamed && !fields.empty()) {
-    return quote(R"q(
+    static const Template tuple_struct(R"q(
       #derive_attr
       #[doc = #item_doc]
       #vis struct #item_name #IG_ws (#(#field_visibilities #field_item_types,)*) #WC_ws;
     )q",
-                 {{"derive_attr", derive_attr},
-                  {"item_doc", item_doc},
-                  {"vis", vis},
-                  {"item_name", item_name},
-                  {"IG_ws", impl_generics_ws},
-                  {"WC_ws", where_clause_ws},
-                  {"field_visibilities", field_visibilities},
-                  {"field_item_types", field_item_types}});
+                                       {"derive_attr", "item_doc", "vis", "item_name", "IG_ws",
+                                        "WC_ws", "field_visibilities", "field_item_types"});
+    return tuple_struct({{"derive_attr", derive_attr},
+                         {"item_doc", item_doc},
+                         {"vis", vis},
+                         {"item_name", item_name},
+                         {"IG_ws", impl_generics_ws},
+                         {"WC_ws", where_clause_ws},
+                         {"field_visibilities", field_visibilities},
+                         {"field_item_types", field_item_types}});
   }
-  return quote("#[doc = #item_doc] #vis type #item_name #TG_ws = #struct_name #TG;",
-               {{"item_doc", item_doc},
+  static const Template alias("#[doc = #item_doc] #vis type #item_name #TG_ws = #struct_name #TG;",
+                              {"item_doc", "vis", "item_name", "TG_ws", "struct_name", "TG"});
+  return alias({{"item_doc", item_doc},
                 {"vis", vis},
                 {"item_name", item_name},
                 {"TG_ws", type_generics_ws},
@@ -134,7 +142,7 @@ TokenStream item_struct(const Path& path, const Fields& fields, const TokenStrea
                         const std::vector<Visibility>& field_visibilities,
                         const std::vector<Member>& members, const TokenStream& type_generics,
                         const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
-  const TokenStream item_doc = quote(R"q(
+  static const Template doc_concat(R"q(
     ::core::concat!(
       "Automatically generated [`WorldQuery`](",
       ::core::stringify!(#P),
@@ -143,11 +151,13 @@ TokenStream item_struct(const Path& path, const Fields& fields, const TokenStrea
       "`], returned when iterating over query results."
     )
   )q",
-                                     {{"P", path}, {"struct_name", struct_name}});
+                                   {"P", "struct_name"});
+  const TokenStream item_doc = doc_concat({{"P", path}, {"struct_name", struct_name}});
   std::vector<TokenStream> field_item_types;
   for (const TokenStream& type : field_types) {
-    field_item_types.push_back(
-        quote("<#F as #P::query::QueryData>::Item<'__w, '__s>", {{"F", type}, {"P", path}}));
+    static const Template field_item_type("<#F as #P::query::QueryData>::Item<'__w, '__s>",
+                                          {"F", "P"});
+    field_item_types.push_back(field_item_type({{"F", type}, {"P", path}}));
   }
   return item_type(fields, derive_attr, item_doc, struct_name, vis, item_name, field_item_types,
                    impl_generics_ws, field_attrs, field_visibilities, members, type_generics,
@@ -160,7 +170,7 @@ TokenStream fetch_struct(const Path& path, const Ident& struct_name, const Visib
                          const Ident& fetch_name, const std::vector<TokenStream>& field_types,
                          const TokenStream& impl_generics_w, const std::vector<Ident>& slots,
                          const Ident& marker_name, const TokenStream& where_clause_w) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     #[doc(hidden)]
     #[doc = ::core::concat!(
       "Automatically generated internal [`WorldQuery`](",
@@ -174,21 +184,24 @@ TokenStream fetch_struct(const Path& path, const Ident& struct_name, const Visib
       #marker_name: &'__w (),
     }
   )q",
-               {{"P", path},
-                {"struct_name", struct_name},
-                {"vis", vis},
-                {"fetch_name", fetch_name},
-                {"IG_w", impl_generics_w},
-                {"WC_w", where_clause_w},
-                {"slots", slots},
-                {"field_types", field_types},
-                {"marker_name", marker_name}});
+                             {"P", "struct_name", "vis", "fetch_name", "IG_w", "WC_w", "slots",
+                              "field_types", "marker_name"});
+  return tmpl({{"P", path},
+               {"struct_name", struct_name},
+               {"vis", vis},
+               {"fetch_name", fetch_name},
+               {"IG_w", impl_generics_w},
+               {"WC_w", where_clause_w},
+               {"slots", slots},
+               {"field_types", field_types},
+               {"marker_name", marker_name}});
 }
 
 TokenStream fetch_clone_impl(const Ident& fetch_name, const TokenStream& impl_generics_w,
                              const TokenStream& type_generics_w, const std::vector<Ident>& slots,
                              const Ident& marker_name, const TokenStream& where_clause_w) {
-  return quote(R"q(
+  static const Template tmpl(
+      R"q(
     impl #IG_w #Clone for #fetch_name #TG_w #WC_w {
       fn clone(&self) -> Self {
         Self {
@@ -198,13 +211,14 @@ TokenStream fetch_clone_impl(const Ident& fetch_name, const TokenStream& impl_ge
       }
     }
   )q",
-               {{"IG_w", impl_generics_w},
-                {"Clone", FQClone{}},
-                {"fetch_name", fetch_name},
-                {"TG_w", type_generics_w},
-                {"WC_w", where_clause_w},
-                {"slots", slots},
-                {"marker_name", marker_name}});
+      {"IG_w", "Clone", "fetch_name", "TG_w", "WC_w", "slots", "marker_name"});
+  return tmpl({{"IG_w", impl_generics_w},
+               {"Clone", FQClone{}},
+               {"fetch_name", fetch_name},
+               {"TG_w", type_generics_w},
+               {"WC_w", where_clause_w},
+               {"slots", slots},
+               {"marker_name", marker_name}});
 }
 
 TokenStream world_query_trait_impl(const Path& path, const Ident& struct_name,
@@ -215,7 +229,7 @@ TokenStream world_query_trait_impl(const Path& path, const Ident& struct_name,
                                    const TokenStream& type_generics_w,
                                    const std::vector<Ident>& slots, const Ident& marker_name,
                                    const Ident& state_name, const TokenStream& where_clause) {
-  return quote(R"q(
+  static const Template tmpl(R"q(
     unsafe impl #IG #P::query::WorldQuery for #struct_name #TG #WC {
       type Fetch<'__w> = #fetch_name #TG_w;
       type State = #state_name #TG;
@@ -304,18 +318,20 @@ TokenStream world_query_trait_impl(const Path& path, const Ident& struct_name,
       }
     }
   )q",
-               {{"IG", impl_generics},
-                {"P", path},
-                {"struct_name", struct_name},
-                {"TG", type_generics},
-                {"WC", where_clause},
-                {"fetch_name", fetch_name},
-                {"TG_w", type_generics_w},
-                {"state_name", state_name},
-                {"slots", slots},
-                {"field_types", field_types},
-                {"marker_name", marker_name},
-                {"Option", FQOption{}}});
+                             {"IG", "P", "struct_name", "TG", "WC", "fetch_name", "TG_w",
+                              "state_name", "slots", "field_types", "marker_name", "Option"});
+  return tmpl({{"IG", impl_generics},
+               {"P", path},
+               {"struct_name", struct_name},
+               {"TG", type_generics},
+               {"WC", where_clause},
+               {"fetch_name", fetch_name},
+               {"TG_w", type_generics_w},
+               {"state_name", state_name},
+               {"slots", slots},
+               {"field_types", field_types},
+               {"marker_name", marker_name},
+               {"Option", FQOption{}}});
 }
 
 }  // namespace

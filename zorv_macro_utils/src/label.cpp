@@ -26,7 +26,8 @@ Span item_span(const zorv_syntax::DeriveInput& input) {
 TokenStream union_error(const zorv_syntax::DeriveInput& input, std::string_view trait_name) {
   const auto message =
       zorv_syntax::Literal::string("Cannot derive " + std::string(trait_name) + " for unions.");
-  TokenStream out = zorv_syntax::quote("::core::compile_error!(#message);", {{"message", message}});
+  static const zorv_syntax::Template tmpl("::core::compile_error!(#message);", {"message"});
+  TokenStream out = tmpl({{"message", message}});
   const Span span = item_span(input);
   for (auto& tree : out.trees()) tree.set_span(span);
   return out;
@@ -35,12 +36,14 @@ TokenStream union_error(const zorv_syntax::DeriveInput& input, std::string_view 
 zorv_syntax::WhereClause label_where_clause(const zorv_syntax::Generics& generics) {
   zorv_syntax::WhereClause where_clause =
       generics.where_clause.value_or(zorv_syntax::WhereClause::empty());
-  where_clause.push({zorv_syntax::WherePredicate::Kind::Type,
-                     zorv_syntax::quote("Self: 'static + #Send + #Sync + #Clone + ::core::cmp::Eq "
-                                        "+ ::core::fmt::Debug + ::core::hash::Hash",
-                                        {{"Send", fq_std::FQSend{}},
-                                         {"Sync", fq_std::FQSync{}},
-                                         {"Clone", fq_std::FQClone{}}})});
+  static const zorv_syntax::Template tmpl(
+      "Self: 'static + #Send + #Sync + #Clone + ::core::cmp::Eq "
+      "+ ::core::fmt::Debug + ::core::hash::Hash",
+      {"Send", "Sync", "Clone"});
+  where_clause.push(
+      {zorv_syntax::WherePredicate::Kind::Type, tmpl({{"Send", fq_std::FQSend{}},
+                                                      {"Sync", fq_std::FQSync{}},
+                                                      {"Clone", fq_std::FQClone{}}})});
   return where_clause;
 }
 
@@ -50,17 +53,18 @@ TokenStream derive_label(zorv_syntax::DeriveInput input, std::string_view trait_
                          const zorv_syntax::Path& trait_path) {
   if (input.data.as_union()) return union_error(input, trait_name);
   const auto split = input.generics.split_for_impl();
-  return zorv_syntax::quote(
+  static const zorv_syntax::Template tmpl(
       "const _ : () = { extern crate alloc; "
       "impl #IG #trait_path for #Name #TG #where_clause { "
       "fn dyn_clone(&self) -> alloc::boxed::Box<dyn #trait_path> { "
       "alloc::boxed::Box::new(#Clone::clone(self)) } } };",
-      {{"IG", split.impl_generics},
-       {"trait_path", trait_path},
-       {"Name", input.ident},
-       {"TG", split.type_generics},
-       {"where_clause", label_where_clause(input.generics)},
-       {"Clone", fq_std::FQClone{}}});
+      {"IG", "trait_path", "Name", "TG", "where_clause", "Clone"});
+  return tmpl({{"IG", split.impl_generics},
+               {"trait_path", trait_path},
+               {"Name", input.ident},
+               {"TG", split.type_generics},
+               {"where_clause", label_where_clause(input.generics)},
+               {"Clone", fq_std::FQClone{}}});
 }
 
 Ident ensure_no_collision(Ident value, const TokenStream& haystack) {

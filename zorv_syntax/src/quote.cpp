@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -12,109 +13,162 @@ namespace zorv_syntax {
 
 namespace {
 
-// A template is lexed and resolved against its bindings once; expansion then
-// walks this tree, so a long list costs one pass over its elements.
+// Runs of template tokens are kept whole, groups without holes as the lexed
+// group (whose contents every expansion shares), so an expansion copies
+// template tokens and writes values, nothing more.
 struct Node;
 using Nodes = std::vector<Node>;
 
-struct Interpolation {
+struct Hole {
   size_t binding;
 };
 
+// `width` is the number of trees a sequence writes, each value counted as
+// one and each repetition as none: what an expansion reserves.
 struct GroupTemplate {
   Delimiter delimiter;
   Nodes body;
+  size_t width;
 };
 
 struct Repetition {
   Nodes body;
+  size_t width;
   std::optional<Punct> separator;
   std::vector<size_t> bindings;  // every binding named in the body, nested ones included
 };
 
 struct Node {
-  std::variant<TokenTree, Interpolation, GroupTemplate, Repetition> value;
+  std::variant<std::vector<TokenTree>, Hole, GroupTemplate, Repetition> value;
 };
 
-[[noreturn]] void fault(std::string_view tmpl, const std::string& what) {
-  throw std::logic_error("quote: " + what + " in template: " + std::string(tmpl));
+[[noreturn]] void fault(std::string_view text, const std::string& what) {
+  throw std::logic_error("quote: " + what + " in template: " + std::string(text));
 }
 
-class TemplateReader {
- public:
-  TemplateReader(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings)
-      : tmpl_(tmpl), bindings_(bindings) {}
+bool starts_hole(const std::vector<TokenTree>& trees, size_t i) {
+  if (i + 1 >= trees.size() || !trees[i].is_punct('#')) return false;
+  const TokenTree& next = trees[i + 1];
+  return next.is_ident() || (next.is_group() && next.group().delimiter() == Delimiter::Parenthesis);
+}
 
-  Nodes read(const TokenStream& tokens, std::vector<size_t>& used) const {
+void push_token(Nodes& nodes, TokenTree tree) {
+  if (nodes.empty() || !std::holds_alternative<std::vector<TokenTree>>(nodes.back().value)) {
+    nodes.push_back({std::vector<TokenTree>()});
+  }
+  std::get<std::vector<TokenTree>>(nodes.back().value).push_back(std::move(tree));
+}
+
+struct Width {
+  size_t operator()(const std::vector<TokenTree>& run) const { return run.size(); }
+  size_t operator()(const Hole&) const { return 1; }
+  size_t operator()(const GroupTemplate&) const { return 1; }
+  size_t operator()(const Repetition&) const { return 0; }
+};
+
+size_t width(const Nodes& nodes) {
+  size_t total = 0;
+  for (const Node& node : nodes) total += std::visit(Width{}, node.value);
+  return total;
+}
+
+// Room for `more` trees, growing as push_back would, so that expansions
+// appended one after another stay linear.
+void reserve_more(TokenStream& out, size_t more) {
+  auto& trees = out.trees();
+  if (trees.capacity() - trees.size() >= more) return;
+  trees.reserve(std::max(trees.size() + more, 2 * trees.capacity()));
+}
+
+bool is_constant(const Nodes& nodes) {
+  return nodes.empty() ||
+         (nodes.size() == 1 && std::holds_alternative<std::vector<TokenTree>>(nodes[0].value));
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, std::span<const std::string> names)
+      : text_(text), names_(names), used_(names.size(), false) {}
+
+  Nodes read(const std::vector<TokenTree>& trees, std::vector<size_t>& named) {
     Nodes nodes;
-    const auto& trees = tokens.trees();
     for (size_t i = 0; i < trees.size(); ++i) {
       const TokenTree& tree = trees[i];
-      const TokenTree* next = i + 1 < trees.size() ? &trees[i + 1] : nullptr;
-      if (tree.is_punct('#') && next && next->is_ident()) {
-        size_t binding = binding_index(next->ident().text());
-        used.push_back(binding);
-        nodes.push_back({Interpolation{binding}});
+      if (starts_hole(trees, i) && trees[i + 1].is_ident()) {
+        size_t binding = binding_index(trees[i + 1].ident().text());
+        named.push_back(binding);
+        nodes.push_back({Hole{binding}});
         ++i;
-      } else if (tree.is_punct('#') && next && next->is_group() &&
-                 next->group().delimiter() == Delimiter::Parenthesis) {
-        nodes.push_back({repetition(trees, i, used)});
+      } else if (starts_hole(trees, i)) {
+        nodes.push_back({repetition(trees, i, named)});
       } else if (tree.is_group()) {
         const Group& group = tree.group();
-        nodes.push_back({GroupTemplate{group.delimiter(), read(group.stream(), used)}});
-      } else if (tree.is_punct() && next && starts_interpolation(trees, i + 1)) {
+        Nodes body = read(group.stream().trees(), named);
+        if (is_constant(body)) {
+          push_token(nodes, tree);
+        } else {
+          const size_t body_width = width(body);
+          nodes.push_back({GroupTemplate{group.delimiter(), std::move(body), body_width}});
+        }
+      } else if (tree.is_punct() && starts_hole(trees, i + 1)) {
         // The `#` that made the lexer join this punctuation is not written.
         const Punct& punct = tree.punct();
-        nodes.push_back({TokenTree(Punct(punct.as_char(), Spacing::Alone, punct.span()))});
+        push_token(nodes, Punct(punct.as_char(), Spacing::Alone, punct.span()));
       } else {
-        nodes.push_back({tree});
+        push_token(nodes, tree);
       }
     }
     return nodes;
+  }
+
+  void check_all_used() const {
+    for (size_t b = 0; b < names_.size(); ++b) {
+      if (!used_[b]) fault(text_, "binding `" + names_[b] + "` is not used");
+    }
   }
 
  private:
   // `#( body ) *` or `#( body ) SEP *` starting at the `#` at `i`; leaves `i`
   // on the `*`.
   Repetition repetition(const std::vector<TokenTree>& trees, size_t& i,
-                        std::vector<size_t>& used) const {
+                        std::vector<size_t>& named) {
     Repetition rep;
-    rep.body = read(trees[i + 1].group().stream(), rep.bindings);
+    rep.body = read(trees[i + 1].group().stream().trees(), rep.bindings);
+    if (rep.bindings.empty()) fault(text_, "a repetition that interpolates nothing");
+    rep.width = width(rep.body);
     std::sort(rep.bindings.begin(), rep.bindings.end());
     rep.bindings.erase(std::unique(rep.bindings.begin(), rep.bindings.end()), rep.bindings.end());
-    used.insert(used.end(), rep.bindings.begin(), rep.bindings.end());
+    named.insert(named.end(), rep.bindings.begin(), rep.bindings.end());
     size_t star = i + 2;
     if (star < trees.size() && trees[star].is_punct() && !trees[star].is_punct('*')) {
       rep.separator = Punct(trees[star].punct().as_char(), Spacing::Alone, Span::call_site());
       ++star;
     }
-    if (star >= trees.size() || !trees[star].is_punct('*'))
-      fault(tmpl_, "a repetition without `*`");
+    if (star >= trees.size() || !trees[star].is_punct('*')) {
+      fault(text_, "a repetition without `*`");
+    }
     i = star;
     return rep;
   }
 
-  static bool starts_interpolation(const std::vector<TokenTree>& trees, size_t i) {
-    if (!trees[i].is_punct('#') || i + 1 >= trees.size()) return false;
-    const TokenTree& next = trees[i + 1];
-    return next.is_ident() ||
-           (next.is_group() && next.group().delimiter() == Delimiter::Parenthesis);
-  }
-
-  size_t binding_index(std::string_view name) const {
-    for (size_t b = 0; b < bindings_.size(); ++b) {
-      if (bindings_.begin()[b].name == name) return b;
+  size_t binding_index(std::string_view name) {
+    for (size_t b = 0; b < names_.size(); ++b) {
+      if (names_[b] == name) {
+        used_[b] = true;
+        return b;
+      }
     }
-    fault(tmpl_, "no binding for `#" + std::string(name) + "`");
+    fault(text_, "no binding for `#" + std::string(name) + "`");
   }
 
-  std::string_view tmpl_;
-  std::initializer_list<QuoteBinding> bindings_;
+  std::string_view text_;
+  std::span<const std::string> names_;
+  std::vector<bool> used_;
 };
 
 class Expander {
  public:
-  Expander(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings) : tmpl_(tmpl) {
+  Expander(std::string_view text, std::span<const QuoteBinding> bindings) : text_(text) {
     values_.reserve(bindings.size());
     for (const auto& binding : bindings) values_.push_back(binding.value);
   }
@@ -126,14 +180,15 @@ class Expander {
   }
 
  private:
-  void write(const TokenTree& tree, TokenStream& out) { out.push(tree); }
-
-  void write(const Interpolation& interpolation, TokenStream& out) {
-    values_[interpolation.binding].write(out);
+  void write(const std::vector<TokenTree>& run, TokenStream& out) {
+    out.trees().insert(out.trees().end(), run.begin(), run.end());
   }
+
+  void write(const Hole& hole, TokenStream& out) { values_[hole.binding].write(out); }
 
   void write(const GroupTemplate& group, TokenStream& out) {
     TokenStream body;
+    body.trees().reserve(group.width);
     expand(group.body, body);
     Span site = Span::call_site();
     out.push(Group(group.delimiter, std::move(body), site, site, site));
@@ -148,7 +203,8 @@ class Expander {
       lists.emplace_back(b, values_[b]);
       count = std::min(count, values_[b].size());
     }
-    if (lists.empty()) fault(tmpl_, "a repetition that interpolates no list");
+    if (lists.empty()) fault(text_, "a repetition that interpolates no list");
+    reserve_more(out, count * (rep.width + (rep.separator ? 1 : 0)));
     for (size_t i = 0; i < count; ++i) {
       if (i > 0 && rep.separator) out.push(*rep.separator);
       for (const auto& [b, list] : lists) values_[b] = list.at(i);
@@ -157,28 +213,72 @@ class Expander {
     for (const auto& [b, list] : lists) values_[b] = list;
   }
 
-  std::string_view tmpl_;
+  std::string_view text_;
   std::vector<QuoteValue> values_;
 };
 
 }  // namespace
 
-void quote_into(TokenStream& out, std::string_view tmpl,
-                std::initializer_list<QuoteBinding> bindings) {
-  auto tokens = lex(tmpl, LexOptions{.call_site_spans = true});
-  if (!tokens) {
-    throw std::logic_error("quote: template does not lex (" + tokens.error().messages()[0].text +
-                           "): " + std::string(tmpl));
+struct Template::Resolved {
+  std::string text;
+  std::vector<std::string> names;
+  Nodes nodes;
+  size_t width;
+};
+
+Template::Template(std::string_view text, std::initializer_list<std::string_view> names)
+    : Template(text, std::span<const std::string_view>(names.begin(), names.size())) {}
+
+Template::Template(std::string_view text, std::span<const std::string_view> names) {
+  auto resolved = std::make_unique<Resolved>();
+  resolved->text = text;
+  for (std::string_view name : names) {
+    if (std::find(resolved->names.begin(), resolved->names.end(), name) != resolved->names.end()) {
+      fault(text, "binding `" + std::string(name) + "` is listed twice");
+    }
+    resolved->names.emplace_back(name);
   }
-  std::vector<size_t> used;
-  const Nodes nodes = TemplateReader(tmpl, bindings).read(tokens.value(), used);
-  Expander(tmpl, bindings).expand(nodes, out);
+  auto tokens = lex(text, LexOptions{.call_site_spans = true});
+  if (!tokens) {
+    fault(text, "text that does not lex (" + tokens.error().messages()[0].text + ")");
+  }
+  Reader reader(text, resolved->names);
+  std::vector<size_t> named;
+  resolved->nodes = reader.read(tokens.value().trees(), named);
+  reader.check_all_used();
+  resolved->width = width(resolved->nodes);
+  resolved_ = std::move(resolved);
 }
 
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings) {
+Template::~Template() = default;
+
+TokenStream Template::operator()(std::initializer_list<QuoteBinding> bindings) const {
+  return (*this)(std::span<const QuoteBinding>(bindings.begin(), bindings.size()));
+}
+
+TokenStream Template::operator()(std::span<const QuoteBinding> bindings) const {
   TokenStream out;
-  quote_into(out, tmpl, bindings);
+  expand_into(out, bindings);
   return out;
+}
+
+void Template::expand_into(TokenStream& out, std::initializer_list<QuoteBinding> bindings) const {
+  expand_into(out, std::span<const QuoteBinding>(bindings.begin(), bindings.size()));
+}
+
+void Template::expand_into(TokenStream& out, std::span<const QuoteBinding> bindings) const {
+  const Resolved& resolved = *resolved_;
+  bool same = bindings.size() == resolved.names.size();
+  for (size_t b = 0; same && b < bindings.size(); ++b) {
+    same = bindings[b].name == resolved.names[b];
+  }
+  if (!same) {
+    std::string listed;
+    for (const auto& name : resolved.names) listed += " `" + name + "`";
+    fault(resolved.text, "bindings other than the listed" + listed);
+  }
+  reserve_more(out, resolved.width);
+  Expander(resolved.text, bindings).expand(resolved.nodes, out);
 }
 
 Ident format_ident(std::string_view pattern, std::initializer_list<FormatArg> args, Span span) {

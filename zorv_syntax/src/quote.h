@@ -1,8 +1,11 @@
-// Quasi-quoting: generated code written as Rust text with interpolation.
+// Quasi-quoting: generated code written as Rust text with holes. A call site
+// makes its template once, as a function-local static, and expands it with
+// its values on every call:
 //
-//   quote("impl #IG #P::message::Message for #Name #TG #WC {}",
-//         {{"IG", split.impl_generics}, {"P", path}, {"Name", input.ident},
-//          {"TG", split.type_generics}, {"WC", split.where_clause}});
+//   static const Template message_impl("impl #IG #P::message::Message for #Name #TG #WC {}",
+//                                      {"IG", "P", "Name", "TG", "WC"});
+//   return message_impl({{"IG", split.impl_generics}, {"P", path}, {"Name", input.ident},
+//                        {"TG", split.type_generics}, {"WC", split.where_clause}});
 //
 // `#name` writes the value bound to `name`. `#( ... )*` writes its contents
 // once per element of the lists interpolated inside it, which advance
@@ -13,7 +16,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,14 +92,31 @@ struct QuoteBinding {
   QuoteValue value;
 };
 
-// Builds tokens from a template. A `#name` without a binding, or a
-// repetition over no list, is a fault of the calling code and throws
-// std::logic_error.
-TokenStream quote(std::string_view tmpl, std::initializer_list<QuoteBinding> bindings = {});
+// A template names its bindings when it is made: a name it lists but does
+// not use, a `#name` it does not list, or text that does not lex is a fault
+// of the calling code and throws std::logic_error then. Every expansion binds
+// the listed names, in the listed order (a mismatch throws too), so a value
+// never lands in another's hole; a repetition whose values are no lists
+// throws when expanded. Immutable once made: one template serves every
+// thread.
+class Template {
+ public:
+  explicit Template(std::string_view text, std::initializer_list<std::string_view> names = {});
+  Template(std::string_view text, std::span<const std::string_view> names);
+  ~Template();
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
 
-// Appends to `out`; see quote().
-void quote_into(TokenStream& out, std::string_view tmpl,
-                std::initializer_list<QuoteBinding> bindings = {});
+  TokenStream operator()(std::initializer_list<QuoteBinding> bindings = {}) const;
+  TokenStream operator()(std::span<const QuoteBinding> bindings) const;
+  // Appends to `out`.
+  void expand_into(TokenStream& out, std::initializer_list<QuoteBinding> bindings = {}) const;
+  void expand_into(TokenStream& out, std::span<const QuoteBinding> bindings) const;
+
+ private:
+  struct Resolved;
+  std::unique_ptr<const Resolved> resolved_;
+};
 
 // An identifier made from `pattern` with each "{}" replaced, in order, by
 // one of `args`. Identifier arguments enter by their text without a raw

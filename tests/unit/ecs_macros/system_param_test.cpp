@@ -21,7 +21,8 @@ using derive_test::same_as;
 using zorv_syntax::TokenStream;
 
 TokenStream each_with_comma(const auto& list) {
-  return zorv_syntax::quote("#(#list,)*", {{"list", list}});
+  static const zorv_syntax::Template each("#(#list,)*", {"list"});
+  return each({{"list", list}});
 }
 
 TokenStream derive(std::string_view source) {

@@ -40,8 +40,10 @@ TEST(FqStd, EachValueWritesItsPathAtTheCallSite) {
 // No group around the path, so it can stand before `::`, after `as` or in a
 // bound list.
 TEST(FqStd, StandsWhereverAPathMayStand) {
-  const TokenStream out = zorv_syntax::quote(
+  const zorv_syntax::Template tmpl(
       "#Option::Some(x); <T as #Default>::default(); Self: #Send + #Sync",
+      {"Option", "Default", "Send", "Sync"});
+  const TokenStream out = tmpl(
       {{"Option", FQOption{}}, {"Default", FQDefault{}}, {"Send", FQSend{}}, {"Sync", FQSync{}}});
   const TokenStream want = zorv_syntax::lex(
                                "::core::option::Option::Some(x); <T as "

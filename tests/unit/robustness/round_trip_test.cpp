@@ -58,17 +58,25 @@ testing::AssertionResult round_trips(const TokenStream& tokens) {
 TEST(QuoteRoundTrip, PunctuationBeforeAnInterpolationStandsAlone) {
   const zorv_syntax::Ident name("Table", zorv_syntax::Span::call_site());
   const std::vector<zorv_syntax::Ident> list = {name, name};
-  const std::pair<const char*, const char*> cases[] = {
-      {"StorageType::#name", "StorageType::Table"},
-      {"x = &#name", "x = &Table"},
-      {"a -> #name", "a -> Table"},
-      {"#(#list)+*", "Table + Table"},
-      {"f(&#(#list),*)", "f(&Table, Table)"},
-      {"<#name as T>::#name", "<Table as T>::Table"},
+  const zorv_syntax::QuoteBinding by_name = {"name", name};
+  const zorv_syntax::QuoteBinding by_list = {"list", list};
+  struct Case {
+    const char* tmpl;
+    const zorv_syntax::QuoteBinding& binding;
+    const char* expected;
   };
-  for (const auto& [tmpl, expected] : cases) {
-    const TokenStream out = zorv_syntax::quote(tmpl, {{"name", name}, {"list", list}});
-    EXPECT_EQ(out.to_string(), lex(expected)->to_string()) << tmpl;
+  const Case cases[] = {
+      {"StorageType::#name", by_name, "StorageType::Table"},
+      {"x = &#name", by_name, "x = &Table"},
+      {"a -> #name", by_name, "a -> Table"},
+      {"#(#list)+*", by_list, "Table + Table"},
+      {"f(&#(#list),*)", by_list, "f(&Table, Table)"},
+      {"<#name as T>::#name", by_name, "<Table as T>::Table"},
+  };
+  for (const auto& c : cases) {
+    const zorv_syntax::Template tmpl(c.tmpl, {c.binding.name});
+    const TokenStream out = tmpl({c.binding});
+    EXPECT_EQ(out.to_string(), lex(c.expected)->to_string()) << c.tmpl;
   }
 }
 

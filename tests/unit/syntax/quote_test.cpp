@@ -42,22 +42,25 @@ TEST(Quote, InterpolatesEveryKindOfValue) {
   const std::vector<Ident> list = idents("x y z");
   const Ident* pointer = &ident;
 
-  expect_tokens(quote("a #x c", {{"x", stream}}), "a b + 1 c");
-  expect_tokens(quote("struct #Name;", {{"Name", ident}}), "struct Foo;");
-  expect_tokens(quote("f(#lit)", {{"lit", literal}}), "f(\"text\")");
-  expect_tokens(quote("#P::component::Component", {{"P", *path}}),
+  expect_tokens(Template("a #x c", {"x"})({{"x", stream}}), "a b + 1 c");
+  expect_tokens(Template("struct #Name;", {"Name"})({{"Name", ident}}), "struct Foo;");
+  expect_tokens(Template("f(#lit)", {"lit"})({{"lit", literal}}), "f(\"text\")");
+  expect_tokens(Template("#P::component::Component", {"P"})({{"P", *path}}),
                 "::zorv::ecs::component::Component");
-  expect_tokens(quote("let v: #T;", {{"T", type}}), "let v: Vec<&'a T> ;");
-  expect_tokens(quote("[#x]", {{"x", absent}}), "[]");
-  expect_tokens(quote("[#x]", {{"x", present}}), "[Foo]");
-  expect_tokens(quote("[#x]", {{"x", list}}), "[x y z]");
-  expect_tokens(quote("#p", {{"p", pointer}}), "Foo");
-  expect_tokens(quote("#a #b #a", {{"a", ident}, {"b", literal}}), "Foo \"text\" Foo");
+  expect_tokens(Template("let v: #T;", {"T"})({{"T", type}}), "let v: Vec<&'a T> ;");
+  const Template bracketed("[#x]", {"x"});
+  expect_tokens(bracketed({{"x", absent}}), "[]");
+  expect_tokens(bracketed({{"x", present}}), "[Foo]");
+  expect_tokens(bracketed({{"x", list}}), "[x y z]");
+  expect_tokens(Template("#p", {"p"})({{"p", pointer}}), "Foo");
+  expect_tokens(Template("#a #b #a", {"a", "b"})({{"a", ident}, {"b", literal}}),
+                "Foo \"text\" Foo");
+  expect_tokens(Template("no holes")(), "no holes");
 }
 
-TEST(Quote, QuoteIntoAppends) {
+TEST(Quote, ExpandIntoAppends) {
   TokenStream out = lex_ok("first");
-  quote_into(out, "second #x", {{"x", Ident("third", Span::call_site())}});
+  Template("second #x", {"x"}).expand_into(out, {{"x", Ident("third", Span::call_site())}});
   expect_tokens(out, "first second third");
 }
 
@@ -66,31 +69,39 @@ TEST(Quote, Repetitions) {
   const std::vector<Ident> types = idents("A B");
   const std::vector<Ident> empty;
   const Ident one("x", Span::call_site());
+  const std::vector<QuoteBinding> values = {
+      {"names", names}, {"types", types}, {"empty", empty}, {"one", one}};
   struct Case {
     const char* tmpl;
+    std::vector<std::string_view> names;
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"#(#names)*", "a b c"},
-      {"#(#names),*", "a, b, c"},
-      {"#(#names);*", "a; b; c"},
-      {"#(#names,)*", "a, b, c,"},
-      {"f(#(#names),*)", "f(a, b, c)"},
-      {"#(#names: #types),*", "a: A, b: B"},
-      {"#(#types: #names),*", "A: a, B: b"},
-      {"#(#names = #one;)*", "a = x; b = x; c = x;"},
+      {"#(#names)*", {"names"}, "a b c"},
+      {"#(#names),*", {"names"}, "a, b, c"},
+      {"#(#names);*", {"names"}, "a; b; c"},
+      {"#(#names,)*", {"names"}, "a, b, c,"},
+      {"f(#(#names),*)", {"names"}, "f(a, b, c)"},
+      {"#(#names: #types),*", {"names", "types"}, "a: A, b: B"},
+      {"#(#types: #names),*", {"names", "types"}, "A: a, B: b"},
+      {"#(#names = #one;)*", {"names", "one"}, "a = x; b = x; c = x;"},
       {"#(fn #names() -> #one { #names })*",
+       {"names", "one"},
        "fn a() -> x { a } fn b() -> x { b } fn c() -> x { c }"},
-      {"#(#names #names)*", "a a b b c c"},
-      {"[#(#empty),*]", "[]"},
-      {"#(#names #empty),*", ""},
-      {"#(#names)* #(#types)|*", "a b c A | B"},
+      {"#(#names #names)*", {"names"}, "a a b b c c"},
+      {"[#(#empty),*]", {"empty"}, "[]"},
+      {"#(#names #empty),*", {"names", "empty"}, ""},
+      {"#(#names)* #(#types)|*", {"names", "types"}, "a b c A | B"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tmpl);
-    expect_tokens(
-        quote(c.tmpl, {{"names", names}, {"types", types}, {"empty", empty}, {"one", one}}),
-        c.expected);
+    std::vector<QuoteBinding> bindings;
+    for (std::string_view name : c.names) {
+      for (const auto& value : values) {
+        if (value.name == name) bindings.push_back(value);
+      }
+    }
+    expect_tokens(Template(c.tmpl, c.names)(bindings), c.expected);
   }
 }
 
@@ -100,15 +111,16 @@ TEST(Quote, NestedRepetition) {
   const std::vector<TokenStream> vis = {lex_ok("pub"), lex_ok(""), lex_ok("pub(crate)")};
   const std::vector<Ident> members = idents("x y z");
   const std::vector<Ident> types = idents("X Y Z");
+  const Template fields("struct S { #(#(#field_attrs)* #vis #members: #types,)* }",
+                        {"field_attrs", "vis", "members", "types"});
   expect_tokens(
-      quote("struct S { #(#(#field_attrs)* #vis #members: #types,)* }",
-            {{"field_attrs", field_attrs}, {"vis", vis}, {"members", members}, {"types", types}}),
+      fields({{"field_attrs", field_attrs}, {"vis", vis}, {"members", members}, {"types", types}}),
       "struct S { #[a] #[b] pub x: X, y: Y, #[c] pub(crate) z: Z, }");
 
   const std::vector<std::vector<Ident>> rows = {idents("a b"), idents("c")};
   const std::vector<Ident> heads = idents("R S");
-  expect_tokens(quote("#(#heads(#(#rows),*);)*", {{"heads", heads}, {"rows", rows}}),
-                "R(a, b); S(c);");
+  const Template calls("#(#heads(#(#rows),*);)*", {"heads", "rows"});
+  expect_tokens(calls({{"heads", heads}, {"rows", rows}}), "R(a, b); S(c);");
 }
 
 TEST(Quote, TemplateTokensAtCallSiteValuesKeepTheirSpans) {
@@ -116,7 +128,8 @@ TEST(Quote, TemplateTokensAtCallSiteValuesKeepTheirSpans) {
   const Span value_span = value[0].span();
   ASSERT_EQ(value_span.line, 2u);
   const std::vector<TokenStream> list = {value, value};
-  const TokenStream out = quote("fn f() { #v } #(#list),*", {{"v", value}, {"list", list}});
+  const TokenStream out =
+      Template("fn f() { #v } #(#list),*", {"v", "list"})({{"v", value}, {"list", list}});
   ASSERT_EQ(out.size(), 7u);
   for (size_t i : {0, 1, 2}) EXPECT_TRUE(out[i].span().is_call_site()) << i;
   const Group& group = out[3].group();
@@ -132,8 +145,23 @@ TEST(Quote, TemplateTokensAtCallSiteValuesKeepTheirSpans) {
 
 TEST(Quote, PoundWithoutNameOrParenthesesIsLiteral) {
   const Literal text = Literal::string("docs");
-  expect_tokens(quote("#[doc = #text] struct S;", {{"text", text}}), "#[doc = \"docs\"] struct S;");
-  expect_tokens(quote("#![allow(x)] a # 1 #{b} #"), "#![allow(x)] a # 1 #{b} #");
+  expect_tokens(Template("#[doc = #text] struct S;", {"text"})({{"text", text}}),
+                "#[doc = \"docs\"] struct S;");
+  expect_tokens(Template("#![allow(x)] a # 1 #{b} #")(), "#![allow(x)] a # 1 #{b} #");
+}
+
+// One template serves every expansion: values of one never leak into the
+// next, and changing an expansion's tokens leaves the template as it was.
+TEST(Quote, ExpansionsAreIndependent) {
+  const Template tmpl("impl T for #Name { fn f(&self) { g(1, 2) } } #(#list),*", {"Name", "list"});
+  const std::vector<Ident> first = idents("a b");
+  const std::vector<Ident> second = idents("c");
+  TokenStream out = tmpl({{"Name", Ident("A", Span::call_site())}, {"list", first}});
+  expect_tokens(out, "impl T for A { fn f(&self) { g(1, 2) } } a, b");
+  out[4].group().stream().push(Ident("changed", Span::call_site()));
+  out[4].group().stream()[3].group().stream().trees().clear();
+  expect_tokens(tmpl({{"Name", Ident("B", Span::call_site())}, {"list", second}}),
+                "impl T for B { fn f(&self) { g(1, 2) } } c");
 }
 
 TEST(Quote, LongListIsWrittenInFull) {
@@ -143,8 +171,8 @@ TEST(Quote, LongListIsWrittenInFull) {
     names.push_back(format_ident("field{}", {std::to_string(i)}));
     values.push_back(Literal::integer_unsuffixed(i));
   }
-  const TokenStream out =
-      quote("S { #(#names: #values),* }", {{"names", names}, {"values", values}});
+  const TokenStream out = Template("S { #(#names: #values),* }",
+                                   {"names", "values"})({{"names", names}, {"values", values}});
   ASSERT_EQ(out.size(), 2u);
   const TokenStream& body = out[1].group().stream();
   ASSERT_EQ(body.size(), 4u * 10000 - 1);
@@ -152,24 +180,39 @@ TEST(Quote, LongListIsWrittenInFull) {
   EXPECT_EQ(body[4 * 9999 + 2].literal().repr(), "9999");
 }
 
-TEST(Quote, FaultsOfTheCallingCodeThrow) {
-  const std::vector<Ident> list = idents("a b");
-  const std::vector<Ident> flat = idents("a b");
-  const Ident one("x", Span::call_site());
-  for (const char* tmpl : {
-           "#missing",
-           "#(#list)* #missing",
-           "#(#one)*",
-           "#(#list)",
-           "#(#list),",
-           "#(#list) x",
-           "#(#(#flat)*)*",
-           "\"unterminated",
-           "(",
-       }) {
-    SCOPED_TRACE(tmpl);
-    EXPECT_THROW(quote(tmpl, {{"list", list}, {"one", one}, {"flat", flat}}), std::logic_error);
+TEST(Quote, FaultsInATemplateThrowWhenItIsMade) {
+  struct Case {
+    const char* tmpl;
+    std::vector<std::string_view> names;
+  };
+  const std::vector<Case> cases = {
+      {"#missing", {}},
+      {"#(#list)* #missing", {"list"}},
+      {"#list", {"list", "unused"}},
+      {"#(#list)*", {"list", "list"}},
+      {"#(#list)", {"list"}},
+      {"#(#list),", {"list"}},
+      {"#(#list) x", {"list"}},
+      {"#(x)*", {}},
+      {"\"unterminated", {}},
+      {"(", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    EXPECT_THROW(Template(c.tmpl, c.names), std::logic_error);
   }
+}
+
+TEST(Quote, FaultsInAnExpansionThrow) {
+  const std::vector<Ident> list = idents("a b");
+  const Ident one("x", Span::call_site());
+  const Template pair("#a #b", {"a", "b"});
+  EXPECT_THROW(pair({{"b", one}, {"a", one}}), std::logic_error);
+  EXPECT_THROW(pair({{"a", one}}), std::logic_error);
+  EXPECT_THROW(pair({{"a", one}, {"b", one}, {"c", one}}), std::logic_error);
+  EXPECT_THROW(pair({{"a", one}, {"c", one}}), std::logic_error);
+  EXPECT_THROW(Template("#(#one)*", {"one"})({{"one", one}}), std::logic_error);
+  EXPECT_THROW(Template("#(#(#list)*)*", {"list"})({{"list", list}}), std::logic_error);
 }
 
 TEST(FormatIdent, BuildsIdentifiers) {

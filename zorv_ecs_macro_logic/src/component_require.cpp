@@ -37,41 +37,11 @@ Result<Path> without_last_segment(Path path) {
   return path;
 }
 
-// The tokens of the written path: up to a group, `=` or `,` outside angle
-// brackets.
-TokenStream path_tokens(const ParseStream& input) {
-  ParseStream scan = input.fork();
-  TokenStream tokens;
-  int depth = 0;
-  bool after_minus = false;
-  while (!scan.is_empty()) {
-    const zorv_syntax::TokenTree& tree = *scan.peek();
-    if (depth == 0 && (tree.is_group() || tree.is_punct('=') || tree.is_punct(','))) break;
-    if (tree.is_punct('<')) ++depth;
-    if (tree.is_punct('>') && !after_minus && depth > 0) --depth;
-    after_minus = tree.is_punct('-') && tree.punct().spacing() == zorv_syntax::Spacing::Joint;
-    tokens.push(scan.advance());
-  }
-  return tokens;
-}
-
-// A path in type form, but one that leaves a parenthesised constructor
-// alone: as a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
-Result<Path> parse_written_path(ParseStream& input) {
-  const TokenStream tokens = path_tokens(input);
-  if (tokens.empty()) return zorv_syntax::parse_path(input);
-  ParseStream after = input.fork();
-  for (size_t i = 0; i < tokens.size(); ++i) after.advance();
-  ParseStream path_input(tokens, after.span());
-  Path path = ZORV_TRY(zorv_syntax::parse_path(path_input));
-  for (size_t i = 0; i < path_input.position(); ++i) input.advance();
-  return path;
-}
-
 }  // namespace
 
 Result<Require> Require::parse(ParseStream& input) {
-  Path written = ZORV_TRY(parse_written_path(input));
+  // As a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
+  Path written = ZORV_TRY(zorv_syntax::parse_path_without_parens(input));
   const bool enum_like = is_enum_like(written);
   bool constructor_call = false;
   std::optional<TokenStream> constructor;

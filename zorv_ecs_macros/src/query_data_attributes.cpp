@@ -14,11 +14,10 @@ namespace {
 // The nested-list parser takes `key()` as a list of nothing; these keys need
 // at least one item.
 Result<void> parse_nonempty_list(ParseNestedMeta& meta, const zorv_syntax::NestedMetaLogic& logic) {
-  if (const auto* next = meta.input.peek();
-      next && next->is_group() &&
-      next->group().delimiter() == zorv_syntax::Delimiter::Parenthesis &&
-      next->group().stream().empty()) {
-    return meta.input.nested(next->group()).error("expected nested attribute");
+  if (meta.input.peek_group(zorv_syntax::Delimiter::Parenthesis)) {
+    const zorv_syntax::ParseStream contents =
+        meta.input.fork().advance_group(zorv_syntax::Delimiter::Parenthesis).content;
+    if (contents.is_empty()) return contents.error("expected nested attribute");
   }
   return meta.parse_nested_meta(logic);
 }

@@ -15,28 +15,29 @@ bool peek_any_group(const ParseStream& input) {
 
 Result<Attribute> parse_outer_attribute(ParseStream& input) {
   Punct pound = input.advance().punct();
-  const Group& brackets = input.advance().group();
-  ParseStream inner = input.nested(brackets);
+  auto [brackets, inner] = input.advance_group(Delimiter::Bracket);
   Meta meta = ZORV_TRY(parse_meta(inner));
   ZORV_CHECK(inner.expect_end());
   return Attribute{pound, brackets, std::move(meta)};
 }
 
-// The restriction of `pub(...)`, or none when the parentheses hold a tuple
-// type, as in the field `pub (A, B)`.
-std::optional<Visibility::Kind> restriction(const Group& group) {
-  const TokenStream& inside = group.stream();
-  if (inside.size() == 1) {
-    if (inside[0].is_ident("crate")) return Visibility::Kind::Crate;
-    if (inside[0].is_ident("self")) return Visibility::Kind::Self;
-    if (inside[0].is_ident("super")) return Visibility::Kind::Super;
+// The restriction of the `pub(...)` at `input`, or none when the
+// parentheses hold a tuple type, as in the field `pub (A, B)`.
+std::optional<Visibility::Kind> restriction(const ParseStream& input) {
+  ParseStream fork = input.fork();
+  ParseStream inside = fork.advance_group(Delimiter::Parenthesis).content;
+  if (inside.peek_keyword("in")) {
+    inside.advance();
+    if (inside.is_empty() || !parse_mod_style_path(inside).ok()) return std::nullopt;
+    return inside.is_empty() ? std::optional(Visibility::Kind::In) : std::nullopt;
   }
-  if (inside.size() >= 2 && inside[0].is_ident("in")) {
-    ParseStream path(inside, group.span_close());
-    path.advance();
-    if (parse_mod_style_path(path).ok() && path.is_empty()) return Visibility::Kind::In;
-  }
-  return std::nullopt;
+  std::optional<Visibility::Kind> kind;
+  if (inside.peek_keyword("crate")) kind = Visibility::Kind::Crate;
+  if (inside.peek_keyword("self")) kind = Visibility::Kind::Self;
+  if (inside.peek_keyword("super")) kind = Visibility::Kind::Super;
+  if (!kind) return std::nullopt;
+  inside.advance();
+  return inside.is_empty() ? kind : std::nullopt;
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ Result<Visibility> parse_visibility(ParseStream& input) {
   input.advance();
   vis.kind = Visibility::Kind::Public;
   if (input.peek_group(Delimiter::Parenthesis)) {
-    if (auto kind = restriction(input.peek()->group())) {
+    if (auto kind = restriction(input)) {
       vis.kind = *kind;
       input.advance();
     }

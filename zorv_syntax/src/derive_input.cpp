@@ -32,9 +32,9 @@ Result<Field> parse_unnamed_field(ParseStream& input) {
 Result<Fields> parse_delimited_fields(ParseStream& input, Fields::Kind kind) {
   Fields fields;
   fields.kind = kind;
-  const Group& group = input.advance().group();
+  auto [group, inner] =
+      input.advance_group(kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
   fields.delimiters = group;
-  ParseStream inner = input.nested(group);
   while (!inner.is_empty()) {
     Field field = ZORV_TRY(kind == Fields::Kind::Named ? parse_named_field(inner)
                                                        : parse_unnamed_field(inner));
@@ -66,9 +66,8 @@ Result<Variant> parse_variant(ParseStream& input) {
   return variant;
 }
 
-Result<Punctuated<Variant>> parse_variants(ParseStream& input, const Group& braces) {
+Result<Punctuated<Variant>> parse_variants(ParseStream& inner) {
   Punctuated<Variant> variants;
-  ParseStream inner = input.nested(braces);
   while (!inner.is_empty()) {
     variants.push_value(ZORV_TRY(parse_variant(inner)));
     if (inner.is_empty()) break;
@@ -112,9 +111,9 @@ Result<DataStruct> parse_struct_body(ParseStream& input, Ident struct_token, Gen
 
 Result<Data> parse_enum_body(ParseStream& input, Ident enum_token, Generics& generics) {
   generics.where_clause = ZORV_TRY(parse_where_clause(input));
-  Group braces = ZORV_TRY(input.parse_group(Delimiter::Brace));
-  Punctuated<Variant> variants = ZORV_TRY(parse_variants(input, braces));
-  return Data{DataEnum{std::move(enum_token), std::move(braces), std::move(variants)}};
+  Delimited braces = ZORV_TRY(input.parse_group(Delimiter::Brace));
+  Punctuated<Variant> variants = ZORV_TRY(parse_variants(braces.content));
+  return Data{DataEnum{std::move(enum_token), braces.group, std::move(variants)}};
 }
 
 Result<Data> parse_union_body(ParseStream& input, Ident union_token, Generics& generics) {

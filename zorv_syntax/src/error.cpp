@@ -2,9 +2,25 @@
 
 namespace zorv_syntax {
 
+namespace {
+
+// The first or last token of `tree`, looking into invisible groups, so
+// that an error over a macro's fragment points at the fragment's tokens.
+const TokenTree& edge(const TokenTree* tree, bool first) {
+  while (tree->is_group() && tree->group().delimiter() == Delimiter::None &&
+         !tree->group().stream().empty()) {
+    const TokenStream& inner = tree->group().stream();
+    tree = first ? &inner[0] : &inner[inner.size() - 1];
+  }
+  return *tree;
+}
+
+}  // namespace
+
 Error Error::spanned(const TokenStream& tokens, std::string message) {
   if (tokens.empty()) return Error(Span::call_site(), std::move(message));
-  return Error(tokens[0].span(), tokens[tokens.size() - 1].span(), std::move(message));
+  return Error(edge(&tokens[0], true).span(), edge(&tokens[tokens.size() - 1], false).span(),
+               std::move(message));
 }
 
 void Error::combine(Error other) {

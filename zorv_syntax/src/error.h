@@ -25,7 +25,8 @@ class Error {
   Error(Span start, Span end, std::string message) : messages_{{std::move(message), start, end}} {}
 
   // Over the tokens of `tokens`: from the first token's span to the last
-  // token's span; the call site when there are none.
+  // token's span (inside an invisible group at either end); the call site
+  // when there are none.
   static Error spanned(const TokenStream& tokens, std::string message);
   template <ToTokens T>
   static Error spanned(const T& node, std::string message) {

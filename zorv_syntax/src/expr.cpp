@@ -19,9 +19,9 @@ namespace {
 
 bool keyword_begins_expr(const ParseStream& input) {
   static constexpr std::string_view kKeywords[] = {
-      "self",     "Self",   "super", "crate",  "true",  "false", "async", "break",
-      "continue", "return", "yield", "if",     "while", "for",   "loop",  "match",
-      "let",      "unsafe", "const", "static", "move",  "try",   "_"};
+      "self",  "Self",     "super",  "crate", "$crate", "true",  "false", "async",
+      "break", "continue", "return", "yield", "if",     "while", "for",   "loop",
+      "match", "let",      "unsafe", "const", "static", "move",  "try",   "_"};
   for (std::string_view keyword : kKeywords) {
     if (input.peek_keyword(keyword)) return true;
   }
@@ -50,11 +50,6 @@ bool can_begin_expr(const ParseStream& input) {
          single('|', {"|="}) || single('&', {"&="}) || input.peek_op("..") ||
          single('<', {"<=", "<<="}) || input.peek_op("::") || input.peek_lifetime() ||
          input.peek_punct('#');
-}
-
-Result<const Group*> take_group(ParseStream& input, Delimiter delimiter) {
-  if (!input.peek_group(delimiter)) return input.parse_group(delimiter).error();
-  return &input.advance().group();
 }
 
 Result<void> expr_list(ParseStream& input) {

@@ -53,9 +53,7 @@ bool is_mod_style(const Path& path) {
 Result<Node> macro_expr(ParseStream& input) {
   input.advance();
   const TokenTree* next = input.peek();
-  if (!next || !next->is_group() || next->group().delimiter() == Delimiter::None) {
-    return input.error("expected delimiter");
-  }
+  if (!next || !next->is_group()) return input.error("expected delimiter");
   input.advance();
   return leaf(Expr::Kind::Macro);
 }
@@ -71,7 +69,7 @@ Result<void> field_value(ParseStream& input) {
 }
 
 Result<Node> struct_expr(ParseStream& input) {
-  ParseStream content = input.nested(input.advance().group());
+  ParseStream content = input.advance_group(Delimiter::Brace).content;
   while (!content.is_empty()) {
     if (content.peek_op("..")) {
       content.advance();
@@ -110,7 +108,7 @@ Result<void> rest_of_list(ParseStream& input) {
 
 // `()`, `(a)` or `(a, b)`.
 Result<Node> paren_or_tuple(ParseStream& input) {
-  ParseStream content = input.nested(input.advance().group());
+  ParseStream content = input.advance_group(Delimiter::Parenthesis).content;
   if (content.is_empty()) return leaf(Expr::Kind::Tuple);
   ZORV_CHECK(ambiguous_expr(content, true));
   if (content.is_empty()) return leaf(Expr::Kind::Paren);
@@ -120,7 +118,7 @@ Result<Node> paren_or_tuple(ParseStream& input) {
 
 // `[a, b]` or `[value; length]`.
 Result<Node> array_or_repeat(ParseStream& input) {
-  ParseStream content = input.nested(input.advance().group());
+  ParseStream content = input.advance_group(Delimiter::Bracket).content;
   if (content.is_empty()) return leaf(Expr::Kind::Array);
   ZORV_CHECK(ambiguous_expr(content, true));
   if (content.peek_punct(';')) {
@@ -136,25 +134,31 @@ Result<Node> array_or_repeat(ParseStream& input) {
   return leaf(Expr::Kind::Array);
 }
 
-// A group without delimiters, as interpolated tokens arrive.
-Result<Node> invisible_group(ParseStream& input) {
-  ParseStream content = input.nested(input.advance().group());
-  ZORV_CHECK(ambiguous_expr(content, true));
+// A group without delimiters, as an `$e:expr` or `$p:path` fragment
+// arrives: kept whole, it is what it holds (a path stays a path, so that a
+// hook or constructor given as a fragment is read as one), and a path
+// fragment may start a struct literal.
+Result<Node> invisible_group(ParseStream& input, bool allow_struct) {
+  ParseStream content = input.advance_group(Delimiter::None).content;
+  Node node = ZORV_TRY(ambiguous_expr(content, true));
   ZORV_CHECK(content.expect_end());
-  return leaf(Expr::Kind::Group);
+  if (node.kind == Expr::Kind::Path && allow_struct && input.peek_group(Delimiter::Brace)) {
+    return struct_expr(input);
+  }
+  return node;
 }
 
 }  // namespace
 
 Result<Node> keyword_block(ParseStream& input, size_t keywords, Expr::Kind kind) {
   for (size_t i = 0; i < keywords; ++i) input.advance();
-  ZORV_CHECK(take_group(input, Delimiter::Brace));
+  ZORV_CHECK(input.parse_group(Delimiter::Brace));
   return leaf(kind);
 }
 
 Result<Node> atom_expr(ParseStream& input, bool allow_struct) {
   using Kind = Expr::Kind;
-  if (input.peek_group(Delimiter::None)) return invisible_group(input);
+  if (input.peek_group(Delimiter::None)) return invisible_group(input, allow_struct);
   if (input.peek_literal() || input.peek_keyword("true") || input.peek_keyword("false")) {
     input.advance();
     return leaf(Kind::Lit);

@@ -43,7 +43,7 @@ Result<Node> closure_expr(ParseStream& input, bool allow_struct) {
     input.advance();
     input.advance();
     ZORV_CHECK(parse_type(input));
-    ZORV_CHECK(take_group(input, Delimiter::Brace));
+    ZORV_CHECK(input.parse_group(Delimiter::Brace));
   } else {
     ZORV_CHECK(ambiguous_expr(input, allow_struct));
   }

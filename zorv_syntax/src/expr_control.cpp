@@ -9,7 +9,7 @@ namespace zorv_syntax::expr {
 namespace {
 
 Result<void> block(ParseStream& input) {
-  ZORV_CHECK(take_group(input, Delimiter::Brace));
+  ZORV_CHECK(input.parse_group(Delimiter::Brace));
   return {};
 }
 

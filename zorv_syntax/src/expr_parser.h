@@ -72,9 +72,6 @@ Result<void> skip_pattern(ParseStream& input, bool (*at_end)(const ParseStream&)
 // `return`, `break` and `yield`, and the optional end of `a..`).
 bool can_begin_expr(const ParseStream& input);
 
-// The next token as a group with this delimiter, or the error that
-// ParseStream::parse_group gives; the group is not copied.
-Result<const Group*> take_group(ParseStream& input, Delimiter delimiter);
 // Comma-separated expressions filling `input`, a trailing comma allowed.
 Result<void> expr_list(ParseStream& input);
 // A field name or a tuple position, as after `.` or in a struct literal.

@@ -26,13 +26,12 @@ void skip_reference(ParseStream& input) {
 }
 
 Result<void> parenthesized_list(ParseStream& input) {
-  const Group* group = ZORV_TRY(take_group(input, Delimiter::Parenthesis));
-  ParseStream content = input.nested(*group);
-  return expr_list(content);
+  Delimited list = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
+  return expr_list(list.content);
 }
 
 Result<void> index_brackets(ParseStream& input) {
-  ParseStream content = input.nested(input.advance().group());
+  ParseStream content = input.advance_group(Delimiter::Bracket).content;
   ZORV_CHECK(ambiguous_expr(content, true));
   return content.expect_end();
 }

@@ -29,7 +29,7 @@ Result<TypeParamBound> parse_type_param_bound(ParseStream& input);
 
 // `(Tr)`: a trait bound in parentheses.
 Result<void> parse_parenthesized_bound(ParseStream& input) {
-  ParseStream inner = input.nested(input.advance().group());
+  ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   TypeParamBound bound = ZORV_TRY(parse_type_param_bound(inner));
   if (bound.kind != TypeParamBound::Kind::Trait) return Error::spanned(bound, "expected trait");
   return inner.expect_end();

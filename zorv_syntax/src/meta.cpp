@@ -52,7 +52,7 @@ Result<ParseStream*> ParseNestedMeta::value() {
 Result<void> ParseNestedMeta::parse_nested_meta(const NestedMetaLogic& logic) {
   if (!input.peek_group(Delimiter::Parenthesis)) return input.error("expected parentheses");
   auto guard = ZORV_TRY(input.descend());
-  ParseStream nested = input.nested(input.advance().group());
+  ParseStream nested = input.advance_group(Delimiter::Parenthesis).content;
   return zorv_syntax::parse_nested_meta(nested, logic);
 }
 

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/token.h"
+#include "zorv_syntax/src/token_buffer.h"
 
 namespace zorv_syntax {
 
@@ -24,25 +27,38 @@ class ParseStream;
 // Held while a recursive parser descends one level; see ParseStream::descend.
 class DepthGuard {
  public:
-  explicit DepthGuard(std::shared_ptr<size_t> depth) : depth_(std::move(depth)) { ++*depth_; }
-  DepthGuard(DepthGuard&& other) noexcept = default;
+  explicit DepthGuard(size_t* depth) : depth_(depth) { ++*depth_; }
+  DepthGuard(DepthGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
   DepthGuard& operator=(DepthGuard&&) = delete;
   ~DepthGuard() {
     if (depth_) --*depth_;
   }
 
  private:
-  std::shared_ptr<size_t> depth_;
+  size_t* depth_;
 };
 
+struct Delimited;
+
+// A cursor over a token stream. Invisible groups (the `$vis`, `$t:ty`,
+// `$m:meta` ... of a `macro_rules!` expansion) are transparent to it: every
+// peek and take looks into a group without delimiters that starts at the
+// cursor, and passes over its end as if it were not there. Only
+// peek_group(Delimiter::None) and advance_group(Delimiter::None) see such a
+// group itself, for the parsers that keep a whole fragment as one node.
 class ParseStream {
  public:
   // `end` is where an error at the end of input points: the closing
   // delimiter of the group being parsed, or the call site at the top.
+  // `tokens` must outlive the stream and every stream made from it.
   explicit ParseStream(const TokenStream& tokens, Span end = Span::call_site());
+  ParseStream(ParseStream&&) noexcept;
+  ParseStream& operator=(ParseStream&&) noexcept;
+  ~ParseStream();
 
-  bool is_empty() const { return pos_ >= tokens_->size(); }
-  // The token `n` places ahead, or nullptr past the end.
+  bool is_empty() const { return look_in(cursor_) == scope_; }
+  // The token `n` places ahead, or nullptr past the end; never an
+  // invisible group.
   const TokenTree* peek(size_t n = 0) const;
   bool peek_punct(char c, size_t n = 0) const;
   // A multi-character operator such as "::", "->" or "=>": its characters
@@ -56,10 +72,12 @@ class ParseStream {
   bool peek_any_ident(size_t n = 0) const;
   // `'` (joint) followed by an identifier.
   bool peek_lifetime(size_t n = 0) const;
+  // Delimiter::None: an invisible group with tokens in it (an empty one,
+  // as an empty `$vis` gives, is passed over).
   bool peek_group(Delimiter delimiter, size_t n = 0) const;
   bool peek_literal(size_t n = 0) const;
 
-  // Takes the next token. Precondition: !is_empty().
+  // Takes the next token, the one peek() shows. Precondition: !is_empty().
   const TokenTree& advance();
   // The next token's span (a group's opening delimiter), or the end span.
   Span span() const;
@@ -75,37 +93,74 @@ class ParseStream {
   Result<Ident> parse_ident();
   Result<Ident> parse_any_ident();  // keywords allowed
   Result<Literal> parse_literal();  // "expected literal"
-  Result<Literal> parse_lit_str();  // "expected string literal"
-  // "expected parentheses", "expected curly braces", "expected square brackets".
-  Result<Group> parse_group(Delimiter delimiter);
+  // "expected string literal"; a suffix, as in `"a"x`, is refused at the
+  // literal: "unexpected suffix `x` on string literal".
+  Result<Literal> parse_lit_str();
+  // Takes the group that peek_group(delimiter) saw, with a stream over its
+  // contents that ends at its closing delimiter and shares this stream's
+  // nesting budget.
+  Delimited advance_group(Delimiter delimiter);
+  // advance_group, or "expected parentheses", "expected curly braces",
+  // "expected square brackets".
+  Result<Delimited> parse_group(Delimiter delimiter);
   // "unexpected token" at the next token unless the input is used up.
   Result<void> expect_end() const;
 
-  // An independent copy; advance_to() commits what it consumed.
-  ParseStream fork() const { return *this; }
-  void advance_to(const ParseStream& fork) { pos_ = fork.pos_; }
-  size_t position() const { return pos_; }
+  // An independent cursor over the same tokens; advance_to() commits what
+  // it consumed. It must not outlive this stream.
+  ParseStream fork() const { return ParseStream(*this); }
+  void advance_to(const ParseStream& fork) { cursor_ = fork.cursor_; }
   // The tokens consumed between `start` (a fork taken earlier of this
-  // stream) and the current position.
+  // stream) and the current position. An invisible group consumed whole is
+  // kept; one consumed in part gives its tokens alone.
   TokenStream consumed_since(const ParseStream& start) const;
   // Consumes and returns every remaining token.
   TokenStream rest();
 
-  // A stream over a group's contents, ending at its closing delimiter and
-  // sharing this stream's nesting budget. `group` must outlive it.
-  ParseStream nested(const Group& group) const;
   // Enter one more level of recursion, or the error "nesting too deep".
   Result<DepthGuard> descend() const;
 
  private:
-  const TokenStream* tokens_;
-  size_t pos_ = 0;
+  struct Buffer;
+
+  ParseStream(const ParseStream& other);
+  ParseStream(const TokenEntry* begin, const TokenEntry* scope, Span end, size_t* depth);
+
+  // Past the ends of invisible groups that the cursor has looked into.
+  const TokenEntry* pass_ends(const TokenEntry* entry) const {
+    while (entry != scope_ && entry->kind == TokenEntry::Kind::End) ++entry;
+    return entry;
+  }
+  // Into the invisible groups that start at `entry`.
+  const TokenEntry* look_in(const TokenEntry* entry) const {
+    while (entry->is_group(Delimiter::None)) entry = pass_ends(entry + 1);
+    return entry;
+  }
+  // The entry after the token at `entry`.
+  const TokenEntry* after(const TokenEntry* entry) const { return pass_ends(entry + entry->width); }
+  // The token `n` places ahead (looked into), or the scope's end.
+  const TokenEntry* token(size_t n) const;
+  // The same, but an invisible group with tokens in it is a token itself.
+  const TokenEntry* whole(size_t n) const;
+  TokenStream collect(const TokenEntry* from, const TokenEntry* to) const;
+
+  std::unique_ptr<Buffer> buffer_;  // a stream made from tokens owns their entries
+  const TokenEntry* cursor_;        // never at the end of a group looked into
+  const TokenEntry* scope_;         // the end entry of the tokens this stream reads
   Span end_;
-  std::shared_ptr<size_t> depth_;
+  size_t* depth_;
+};
+
+// A group taken by ParseStream::advance_group: the group as written, and a
+// stream over its contents.
+struct Delimited {
+  const Group& group;
+  ParseStream content;
 };
 
 // Collects what was peeked for, to compose "expected `a` or `b`" in the order
-// tested (three or more: "expected one of: `a`, `b`, `c`").
+// tested (three or more: "expected one of: `a`, `b`, `c`"). Nothing is
+// composed unless error() is called.
 class Lookahead {
  public:
   explicit Lookahead(const ParseStream& input) : input_(input) {}
@@ -120,14 +175,26 @@ class Lookahead {
   // A custom keyword type (see CustomKeyword).
   template <class K>
   bool peek() {
-    expected_.push_back(K::display());
+    expect({K::name(), '\0', true});
     return K::peek(input_);
   }
   Error error() const;
 
  private:
+  // A name (quoted in backticks when `quoted`), or the punct `ch` when the
+  // name is empty. Names are string literals or keyword names: they outlive
+  // the lookahead.
+  struct Expected {
+    std::string_view name;
+    char ch;
+    bool quoted;
+  };
+  void expect(Expected expected);
+
   const ParseStream& input_;
-  std::vector<std::string> expected_;
+  std::array<Expected, 16> first_;  // the first count_ are set
+  size_t count_ = 0;
+  std::vector<Expected> more_;  // past the first 16
 };
 
 template <size_t N>

@@ -8,11 +8,14 @@ namespace zorv_syntax {
 
 namespace {
 
-enum class PathStyle { Type, Expr, Mod };
+// Bare: type form, but without the parenthesized arguments of `Fn(A) -> B`.
+enum class PathStyle { Type, Bare, Expr, Mod };
 
+// `$crate` is the identifier a `macro_rules!` expansion hands over for the
+// crate that defined the macro: a path root like `crate`.
 bool is_path_keyword(const TokenTree& tree) {
   return tree.is_ident("self") || tree.is_ident("Self") || tree.is_ident("super") ||
-         tree.is_ident("crate");
+         tree.is_ident("crate") || tree.is_ident("$crate");
 }
 
 Result<Ident> parse_segment_ident(ParseStream& input, PathStyle style) {
@@ -77,8 +80,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& input) {
 // `(A, B) -> R` of `Fn(A, B) -> R`.
 Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   ParseStream start = input.fork();
-  const Group& group = input.advance().group();
-  ParseStream inner = input.nested(group);
+  ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   while (!inner.is_empty()) {
     ZORV_TRY(grammar::parse_type(inner, true));
     if (inner.is_empty()) break;
@@ -104,7 +106,9 @@ Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle styl
   }
   if (style == PathStyle::Expr) return PathArguments{};
   if (input.peek_punct('<') && !input.peek_op("<=")) return grammar::parse_angle_arguments(input);
-  if (input.peek_group(Delimiter::Parenthesis)) return parse_parenthesized_arguments(input);
+  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
+    return parse_parenthesized_arguments(input);
+  }
   return PathArguments{};
 }
 
@@ -220,6 +224,10 @@ Result<Lifetime> parse_lifetime(ParseStream& input) {
 }
 
 Result<Path> parse_path(ParseStream& input) { return parse_path_in_style(input, PathStyle::Type); }
+
+Result<Path> parse_path_without_parens(ParseStream& input) {
+  return parse_path_in_style(input, PathStyle::Bare);
+}
 
 Result<Path> parse_expr_path(ParseStream& input) {
   return parse_path_in_style(input, PathStyle::Expr);

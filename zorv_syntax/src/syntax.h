@@ -122,7 +122,6 @@ struct Expr {
     Continue,
     Field,
     ForLoop,
-    Group,
     If,
     Index,
     Infer,
@@ -366,6 +365,9 @@ Result<std::optional<WhereClause>> parse_where_clause(ParseStream& input);
 Result<Lifetime> parse_lifetime(ParseStream& input);
 // A path in type form (`Vec<T>`, `Fn(A) -> B`).
 Result<Path> parse_path(ParseStream& input);
+// A path in type form whose segments take no parenthesized arguments: in
+// `B(1)` the parentheses stay after the path `B`.
+Result<Path> parse_path_without_parens(ParseStream& input);
 // A path in expression form (`Vec::<T>::new`; a `<` without `::` ends it).
 Result<Path> parse_expr_path(ParseStream& input);
 // Segments of identifiers (keywords allowed) joined by `::`, no arguments.

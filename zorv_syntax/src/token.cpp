@@ -1,6 +1,8 @@
 #include "zorv_syntax/src/token.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/lexer_xid.h"
@@ -36,9 +38,36 @@ bool can_be_raw(std::string_view text) {
 
 }  // namespace
 
+// `$crate` is what a `macro_rules!` expansion hands over for its crate: a
+// path root like `crate`.
+constexpr std::string_view kMacroCrate = "$crate";
+
+constexpr bool shorter(std::string_view a, std::string_view b) { return a.size() < b.size(); }
+
+// The keywords by length. The parser asks of every identifier it reads:
+// the length and the first character rule most of them out.
+constexpr auto kKeywordsByLength = [] {
+  std::array<std::string_view, std::size(kKeywords) + 1> sorted{};
+  std::copy(std::begin(kKeywords), std::end(kKeywords), sorted.begin());
+  sorted.back() = kMacroCrate;
+  std::sort(sorted.begin(), sorted.end(), shorter);
+  return sorted;
+}();
+
+constexpr auto kKeywordStarts = [] {
+  std::array<std::array<bool, 128>, kKeywordsByLength.back().size() + 1> starts{};
+  for (std::string_view keyword : kKeywordsByLength) starts[keyword.size()][keyword[0]] = true;
+  return starts;
+}();
+
 bool is_keyword(std::string_view text) {
-  for (auto keyword : kKeywords) {
-    if (keyword == text) return true;
+  if (text.empty() || text.size() >= kKeywordStarts.size()) return false;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 128 || !kKeywordStarts[text.size()][first]) return false;
+  auto [keyword, end] =
+      std::equal_range(kKeywordsByLength.begin(), kKeywordsByLength.end(), text, shorter);
+  for (; keyword != end; ++keyword) {
+    if ((*keyword)[0] == text[0] && *keyword == text) return true;
   }
   return false;
 }
@@ -107,8 +136,8 @@ void TokenStream::extend(TokenStream&& other) {
     trees_ = std::move(other.trees_);
     return;
   }
-  trees_.reserve(trees_.size() + other.trees_.size());
-  for (auto& tree : other.trees_) trees_.push_back(std::move(tree));
+  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                std::make_move_iterator(other.trees_.end()));
 }
 
 namespace {

@@ -63,7 +63,7 @@ class Ident {
 };
 
 // True for the words that Rust reserves (strict and reserved keywords,
-// `Self`, `self`, `super`, `crate` and `_` included).
+// `Self`, `self`, `super`, `crate` and `_` included), and for `$crate`.
 bool is_keyword(std::string_view text);
 
 class Punct {

@@ -14,21 +14,16 @@ struct TypeParts {
 
 TypeParts kind_only(Type::Kind kind) { return {kind, std::nullopt, std::nullopt}; }
 
-Result<void> parse_all_types(ParseStream& input, const Group& group) {
-  ParseStream inner = input.nested(group);
-  ZORV_TRY(grammar::parse_type(inner, true));
-  return inner.expect_end();
-}
-
 Result<TypeParts> parse_invisible_group(ParseStream& input) {
-  ZORV_CHECK(parse_all_types(input, input.advance().group()));
+  ParseStream inner = input.advance_group(Delimiter::None).content;
+  ZORV_TRY(grammar::parse_type(inner, true));
+  ZORV_CHECK(inner.expect_end());
   return kind_only(Type::Kind::Group);
 }
 
 // `()`, `(T)`, `(T,)`, `(A, B)`; `(Tr) + Send` is a trait object.
 Result<TypeParts> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
-  const Group& group = input.advance().group();
-  ParseStream inner = input.nested(group);
+  ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   if (inner.is_empty()) return kind_only(Type::Kind::Tuple);
   ZORV_TRY(grammar::parse_type(inner, true));
   if (inner.is_empty()) {
@@ -47,8 +42,7 @@ Result<TypeParts> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
 
 // `[T]` or `[T; N]`.
 Result<TypeParts> parse_slice_or_array(ParseStream& input) {
-  const Group& group = input.advance().group();
-  ParseStream inner = input.nested(group);
+  ParseStream inner = input.advance_group(Delimiter::Bracket).content;
   ZORV_TRY(grammar::parse_type(inner, true));
   if (inner.is_empty()) return kind_only(Type::Kind::Slice);
   ZORV_TRY(inner.parse_punct(';'));
@@ -81,8 +75,7 @@ bool peek_bare_fn_start(const ParseStream& input) {
 }
 
 // The arguments of a `fn` pointer: `A`, `name: A`, `_: A`, and a last `...`.
-Result<void> parse_bare_fn_args(ParseStream& input, const Group& group) {
-  ParseStream inner = input.nested(group);
+Result<void> parse_bare_fn_args(ParseStream& inner) {
   while (!inner.is_empty()) {
     ZORV_TRY(parse_outer_attributes(inner));
     if (inner.peek_op("...")) {
@@ -110,8 +103,8 @@ Result<TypeParts> parse_bare_fn(ParseStream& input) {
     if (input.peek_literal()) ZORV_TRY(input.parse_lit_str());
   }
   ZORV_TRY(input.parse_keyword("fn"));
-  Group args = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
-  ZORV_CHECK(parse_bare_fn_args(input, args));
+  Delimited args = ZORV_TRY(input.parse_group(Delimiter::Parenthesis));
+  ZORV_CHECK(parse_bare_fn_args(args.content));
   if (input.peek_op("->")) {
     ZORV_TRY(input.parse_op("->"));
     ZORV_TRY(grammar::parse_type(input, false));

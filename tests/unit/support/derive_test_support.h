@@ -27,6 +27,63 @@ inline zorv_syntax::TokenStream lex_ok(std::string_view source) {
   return tokens ? tokens.value() : zorv_syntax::TokenStream{};
 }
 
+// Tokens as a `macro_rules!` expansion hands them to a derive: `$(...)` is
+// an invisible group of what the parentheses hold (`$()` an empty one, as an
+// empty `$vis` gives; nested ones nest), and `$crate` the identifier that
+// names the macro's crate. The group's opening span is the `$`'s, its
+// closing span the `)`'s; the tokens inside keep their own.
+inline zorv_syntax::TokenStream expanded(const zorv_syntax::TokenStream& tokens) {
+  using zorv_syntax::Delimiter;
+  using zorv_syntax::Group;
+  zorv_syntax::TokenStream out;
+  const auto& trees = tokens.trees();
+  for (size_t i = 0; i < trees.size(); ++i) {
+    const auto& tree = trees[i];
+    const auto* next = i + 1 < trees.size() ? &trees[i + 1] : nullptr;
+    if (tree.is_punct('$') && next && next->is_ident("crate")) {
+      out.push(zorv_syntax::Ident::unchecked("$crate", false, tree.span()));
+      ++i;
+    } else if (tree.is_punct('$') && next && next->is_group() &&
+               next->group().delimiter() == Delimiter::Parenthesis) {
+      out.push(Group(Delimiter::None, expanded(next->group().stream()), tree.span(), tree.span(),
+                     next->group().span_close()));
+      ++i;
+    } else if (tree.is_group()) {
+      const Group& group = tree.group();
+      out.push(Group(group.delimiter(), expanded(group.stream()), group.span(), group.span_open(),
+                     group.span_close()));
+    } else {
+      out.push(tree);
+    }
+  }
+  return out;
+}
+
+inline zorv_syntax::TokenStream lex_expanded(std::string_view source) {
+  return expanded(lex_ok(source));
+}
+
+// The same tokens with every invisible group replaced by what it holds.
+inline zorv_syntax::TokenStream without_invisible_groups(const zorv_syntax::TokenStream& tokens) {
+  using zorv_syntax::Group;
+  zorv_syntax::TokenStream out;
+  for (const auto& tree : tokens) {
+    if (!tree.is_group()) {
+      out.push(tree);
+      continue;
+    }
+    const Group& group = tree.group();
+    zorv_syntax::TokenStream inner = without_invisible_groups(group.stream());
+    if (group.delimiter() == zorv_syntax::Delimiter::None) {
+      out.extend(std::move(inner));
+    } else {
+      out.push(Group(group.delimiter(), std::move(inner), group.span(), group.span_open(),
+                     group.span_close()));
+    }
+  }
+  return out;
+}
+
 // As printed, spacing included.
 inline std::string text_of(std::string_view source) { return lex_ok(source).to_string(); }
 

@@ -13,6 +13,16 @@ using derive_test::derive_input;
 using derive_test::lex_ok;
 using derive_test::same_as;
 using derive_test::text_of;
+using derive_test::without_invisible_groups;
+
+DeriveInput derive_input_from(const TokenStream& tokens) {
+  auto input = parse_derive_input(tokens);
+  if (!input.ok()) {
+    ADD_FAILURE() << input.error().messages()[0].text;
+    return derive_input("struct Unparsed;");
+  }
+  return std::move(input).value();
+}
 
 TEST(ParseDeriveInput, PrintsBackAsWritten) {
   const std::vector<const char*> cases = {
@@ -38,6 +48,41 @@ TEST(ParseDeriveInput, PrintsBackAsWritten) {
   for (const char* source : cases) {
     EXPECT_EQ(to_token_stream(derive_input(source)).to_string(), text_of(source)) << source;
   }
+}
+
+// Items as `macro_rules!` builds them, every fragment in an invisible group
+// (`$(...)`): each reads as the item written out, and prints back as it.
+TEST(ParseDeriveInput, ReadsFragmentsOfAMacro) {
+  const std::vector<const char*> cases = {
+      "$(pub) struct $(A) { $(pub(crate)) x: $(u8), $() y: $(Vec<u8>) }",
+      "$() struct A($() $(u8), $(pub) u16);",
+      "$(#[doc = \" x\"]) #[$(allow(dead_code))] #[doc = $(\"y\")] struct A;",
+      "struct P<$('a), T: $(Clone) + Send, $(U): $(Iterator<Item = u8>)> where T: $($('a)) { x: "
+      "&$('a) T }",
+      "struct A<const N: $(usize) = $(3)>([u8; $(N)]);",
+      "enum E { $(A), B = $(1 + 2), #[$(x)] C { $(pub) c: $(u8) } }",
+      "struct A { a: $crate::Req, b: $($crate::m::B<$(u8)>) }",
+      "$($(pub)) struct A;",
+  };
+  for (const char* source : cases) {
+    SCOPED_TRACE(source);
+    const TokenStream tokens = derive_test::lex_expanded(source);
+    auto input = parse_derive_input(tokens);
+    ASSERT_TRUE(input.ok()) << input.error().messages()[0].text;
+    EXPECT_EQ(without_invisible_groups(to_token_stream(*input)).to_string(),
+              without_invisible_groups(tokens).to_string());
+  }
+  DeriveInput item = derive_input_from(
+      derive_test::lex_expanded("$(pub) struct $(A)<$('a)> { $(pub(crate)) x: $(u8), $() y: u8 }"));
+  EXPECT_EQ(item.vis.kind, Visibility::Kind::Public);
+  EXPECT_EQ(item.ident.text(), "A");
+  ASSERT_EQ(item.generics.lifetimes().size(), 1u);
+  EXPECT_EQ(item.generics.lifetimes()[0]->lifetime.ident.text(), "a");
+  const Fields& fields = item.data.as_struct()->fields;
+  EXPECT_EQ(fields.fields[0].vis.kind, Visibility::Kind::Crate);
+  EXPECT_EQ(fields.fields[0].type.kind, Type::Kind::Group);
+  EXPECT_EQ(fields.fields[1].vis.kind, Visibility::Kind::Inherited);
+  EXPECT_TRUE(fields.fields[1].vis.tokens.empty());
 }
 
 TEST(ParseDeriveInput, PrintsChangesToTheWhereClause) {
@@ -123,15 +168,21 @@ TEST(ParseVisibility, Forms) {
       {"pub (A)", K::Public, "pub", "(A)"},
       {"pub(crate::A)", K::Public, "pub", "(crate::A)"},
       {"pub(in)", K::Public, "pub", "(in)"},
+      // `$vis` fragments of a macro: `$(...)` is an invisible group.
+      {"$(pub) x", K::Public, "pub", "x"},
+      {"$(pub(crate)) x", K::Crate, "pub(crate)", "x"},
+      {"$(pub(in $crate::m)) x", K::In, "pub(in $crate::m)", "x"},
+      {"$() x", K::Inherited, "", "x"},
+      {"$() (A, B)", K::Inherited, "", "(A, B)"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lex_ok(c.source);
+    TokenStream tokens = derive_test::lex_expanded(c.source);
     ParseStream input(tokens);
     auto vis = parse_visibility(input);
     ASSERT_TRUE(vis.ok()) << c.source;
     EXPECT_EQ(vis->kind, c.kind) << c.source;
-    EXPECT_EQ(vis->tokens.to_string(), text_of(c.vis)) << c.source;
-    EXPECT_EQ(input.rest().to_string(), text_of(c.rest)) << c.source;
+    EXPECT_EQ(vis->tokens.to_string(), derive_test::lex_expanded(c.vis).to_string()) << c.source;
+    EXPECT_EQ(without_invisible_groups(input.rest()).to_string(), text_of(c.rest)) << c.source;
   }
 }
 

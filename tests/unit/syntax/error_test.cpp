@@ -38,6 +38,15 @@ TEST(Error, SpannedCoversFirstToLastToken) {
   const Error none = Error::spanned(TokenStream(), "none");
   EXPECT_TRUE(none.messages()[0].start.is_call_site());
   EXPECT_TRUE(none.messages()[0].end.is_call_site());
+
+  // Over a macro's fragments (`$(...)`): from the first token inside to the
+  // last; an empty fragment keeps its own span.
+  const TokenStream fragments = derive_test::lex_expanded("$($(a) +) $(b $($(c)))");
+  const Error inside = Error::spanned(fragments, "inside");
+  EXPECT_EQ(inside.messages()[0].start.column, 5u);
+  EXPECT_EQ(inside.messages()[0].end.column, 19u);
+  const TokenStream empty = derive_test::lex_expanded("$()");
+  EXPECT_EQ(Error::spanned(empty, "empty").messages()[0].start, empty[0].span());
 }
 
 TEST(Error, CombineKeepsOrder) {

@@ -34,13 +34,15 @@ struct Extent {
   const char* rest;
 };
 
+// `$(...)` in a source is an invisible group, as a macro's fragment arrives.
 void expect_extents(const std::vector<Extent>& cases) {
   for (const Extent& c : cases) {
-    Parsed parsed = parse_prefix(lex_ok(c.source));
+    Parsed parsed = parse_prefix(derive_test::lex_expanded(c.source));
     ASSERT_TRUE(parsed.expr.ok()) << c.source << ": " << parsed.expr.error().messages()[0].text;
     EXPECT_EQ(static_cast<int>(parsed.expr->kind), static_cast<int>(c.kind)) << c.source;
-    EXPECT_EQ(parsed.expr->tokens.to_string(), text_of(c.expr)) << c.source;
-    EXPECT_EQ(parsed.rest, text_of(c.rest)) << c.source;
+    EXPECT_EQ(parsed.expr->tokens.to_string(), derive_test::lex_expanded(c.expr).to_string())
+        << c.source;
+    EXPECT_EQ(parsed.rest, derive_test::lex_expanded(c.rest).to_string()) << c.source;
   }
 }
 
@@ -124,6 +126,28 @@ TEST(ParseExpr, ExtentAndKind) {
 }
 
 // The top of the tree, where precedence and associativity decide it.
+// A fragment is kept whole and is what it holds: a hook given as `$h:path`
+// or `$h:expr` is still a path or a call.
+TEST(ParseExpr, FragmentsOfAMacro) {
+  expect_extents({
+      {"$(a::b), c", Kind::Path, "$(a::b)", ", c"},
+      {"$($crate::hooks::f)", Kind::Path, "$($crate::hooks::f)", ""},
+      {"$crate::f", Kind::Path, "$crate::f", ""},
+      {"$(f(1))", Kind::Call, "$(f(1))", ""},
+      {"$($(\"s\"))", Kind::Lit, "$($(\"s\"))", ""},
+      {"$(a + b) * 2", Kind::Binary, "$(a + b) * 2", ""},
+      {"$(a).b()", Kind::MethodCall, "$(a).b()", ""},
+      {"$(f)(1)", Kind::Call, "$(f)(1)", ""},
+      {"$(S) { x: 1 }, y", Kind::Struct, "$(S) { x: 1 }", ", y"},
+      {"$(E::V) = 3", Kind::Assign, "$(E::V) = 3", ""},
+      {"- $(1)", Kind::Unary, "- $(1)", ""},
+  });
+  Parsed path = parse_prefix(derive_test::lex_expanded("$(a::b)"));
+  ASSERT_TRUE(path.expr.ok());
+  ASSERT_TRUE(path.expr->path);
+  EXPECT_EQ(to_token_stream(*path.expr->path).to_string(), "a :: b");
+}
+
 TEST(ParseExpr, OperatorsNestByPrecedence) {
   struct Case {
     const char* source;

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/support/derive_test_support.h"
 #include "zorv_syntax/src/lexer.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 namespace {
 
+// `$(...)` is an invisible group, as a macro's fragment arrives.
 Attribute attribute(std::string_view source) {
-  auto tokens = lex(source);
-  EXPECT_TRUE(tokens.ok()) << source;
-  ParseStream input(tokens.value());
+  const TokenStream tokens = derive_test::lex_expanded(source);
+  ParseStream input(tokens);
   auto attrs = parse_outer_attributes(input);
   EXPECT_TRUE(attrs.ok() && attrs->size() == 1) << source;
   return attrs.value().at(0);
@@ -86,6 +87,13 @@ TEST(NestedMeta, ReadsItems) {
       {"#[a(storage = \"SparseSet\", name = r\"raw\")]", Logic::Strings,
        "storage=SparseSet;name=raw;"},
       {"#[a(derive(), d(x(y)))]", Logic::Nested, "x(y;);"},
+      // Fragments of a macro: `#[$m]`, `derive($d)`, `key = $v`.
+      {"#[$(a(flag))]", Logic::Record, "flag;"},
+      {"#[a(derive($(Debug), $($crate::B)), $(x) = $(1))]", Logic::Record,
+       "derive(Debug;$crate::B;);x = 1;"},
+      {"#[a(storage = $(\"SparseSet\"), name = $($(r\"raw\")))]", Logic::Strings,
+       "storage=SparseSet;name=raw;"},
+      {"#[a(d($() x))]", Logic::Nested, "x;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -127,6 +135,9 @@ TEST(NestedMeta, ErrorsAtTheirTokens) {
       {"#[a(x = 1)]", Logic::Strings, "expected string literal", 9, 9},
       {"#[a(x = y)]", Logic::Strings, "expected string literal", 9, 9},
       {"#[a(x =)]", Logic::Strings, "unexpected end of input, expected string literal", 8, 8},
+      {"#[a(x = \"s\"z)]", Logic::Strings, "unexpected suffix `z` on string literal", 9, 9},
+      {"#[a(x = $(1))]", Logic::Strings, "expected string literal", 11, 11},
+      {"#[a(x = $())]", Logic::Strings, "unexpected end of input, expected string literal", 12, 12},
       {"#[a(x = 1)]", Logic::Nested, "expected parentheses", 7, 7},
       {"#[a(x[y])]", Logic::Nested, "expected parentheses", 6, 6},
       {"#[a(x)]", Logic::Nested, "unexpected end of input, expected parentheses", 6, 6},

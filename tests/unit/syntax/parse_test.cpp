@@ -79,7 +79,7 @@ TEST(Lookahead, EndOfInputAtTheClosingDelimiter) {
   const TokenStream tokens = lex_ok("f(\n  x\n)");
   ParseStream outer(tokens);
   outer.advance();
-  ParseStream inner = outer.nested(outer.advance().group());
+  ParseStream inner = outer.advance_group(Delimiter::Parenthesis).content;
   inner.advance();
   Lookahead one(inner);
   one.peek_punct(',');
@@ -149,7 +149,7 @@ TEST(ParseStream, SingleTokenParsersMessages) {
     auto result = c.parse(input);
     ASSERT_FALSE(result.ok());
     expect_error(result.error(), c.message, 1, 1);
-    EXPECT_EQ(input.position(), 0u);
+    EXPECT_EQ(input.peek(), &tokens[0]);
 
     const TokenStream none;
     ParseStream empty(none, tokens[0].span());
@@ -230,12 +230,170 @@ TEST(ParseStream, NestingBudgetIsSharedWithNestedStreams) {
     ASSERT_TRUE(guard.ok()) << i;
     guards.push_back(std::move(guard).value());
   }
-  ParseStream inner = input.nested(tokens[0].group());
+  ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   auto too_deep = inner.descend();
   ASSERT_FALSE(too_deep.ok());
   expect_error(too_deep.error(), kNestingMessage, 1, 2);
   guards.pop_back();
   EXPECT_TRUE(inner.descend().ok());
+}
+
+// `$(...)` below is an invisible group, as a macro_rules! fragment arrives.
+TEST(InvisibleGroups, PeeksLookIntoThem) {
+  struct Case {
+    const char* source;
+    std::function<bool(const ParseStream&)> peek;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"$(x)", [](const ParseStream& in) { return in.peek_ident(); }, true},
+      {"$(pub) struct", [](const ParseStream& in) { return in.peek_keyword("pub"); }, true},
+      {"$(crate)", [](const ParseStream& in) { return in.peek_any_ident(); }, true},
+      {"$(::a)", [](const ParseStream& in) { return in.peek_op("::"); }, true},
+      {"$(=)", [](const ParseStream& in) { return in.peek_punct('='); }, true},
+      {"$('a)", [](const ParseStream& in) { return in.peek_lifetime(); }, true},
+      {"$(\"s\")", [](const ParseStream& in) { return in.peek_literal(); }, true},
+      {"$((a))", [](const ParseStream& in) { return in.peek_group(Delimiter::Parenthesis); }, true},
+      {"$($($(x)))", [](const ParseStream& in) { return in.peek_ident(); }, true},
+      // Past the end of a group, as if it were not there.
+      {"$(a) b", [](const ParseStream& in) { return in.peek_ident(1); }, true},
+      {"$(a $(b)) c", [](const ParseStream& in) { return in.peek_ident(2); }, true},
+      {"$(:) :", [](const ParseStream& in) { return in.peek_punct(':', 1); }, true},
+      // An empty group is nothing at all.
+      {"$() x", [](const ParseStream& in) { return in.peek_ident(); }, true},
+      {"$($()) $() x", [](const ParseStream& in) { return in.peek_ident(); }, true},
+      {"$()", [](const ParseStream& in) { return in.is_empty(); }, true},
+      {"$($()) $()", [](const ParseStream& in) { return in.is_empty(); }, true},
+      {"$(x)", [](const ParseStream& in) { return in.is_empty(); }, false},
+      // A group is seen whole only when asked for by its delimiter.
+      {"$(a)", [](const ParseStream& in) { return in.peek_group(Delimiter::None); }, true},
+      {"$($(a))", [](const ParseStream& in) { return in.peek_group(Delimiter::None); }, true},
+      {"$() $(a)", [](const ParseStream& in) { return in.peek_group(Delimiter::None); }, true},
+      {"$($()) a", [](const ParseStream& in) { return in.peek_group(Delimiter::None); }, false},
+      {"a $(b)", [](const ParseStream& in) { return in.peek_group(Delimiter::None, 1); }, true},
+      {"(a)", [](const ParseStream& in) { return in.peek_group(Delimiter::None); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const TokenStream tokens = derive_test::lex_expanded(c.source);
+    ParseStream input(tokens);
+    EXPECT_EQ(c.peek(input), c.expected);
+  }
+}
+
+TEST(InvisibleGroups, TakesPassOverTheirEnds) {
+  const TokenStream tokens = derive_test::lex_expanded("$(a $(b)) $() $(:: 'c) d");
+  ParseStream input(tokens);
+  EXPECT_EQ(input.parse_ident()->text(), "a");
+  EXPECT_EQ(input.parse_ident()->text(), "b");
+  EXPECT_TRUE(input.parse_op("::").ok());
+  EXPECT_EQ(parse_lifetime(input)->ident.text(), "c");
+  EXPECT_EQ(input.parse_ident()->text(), "d");
+  EXPECT_TRUE(input.is_empty());
+  EXPECT_TRUE(input.expect_end().ok());
+}
+
+TEST(InvisibleGroups, ErrorsPointIntoTheFragment) {
+  {
+    const TokenStream source = derive_test::lex_expanded("$(  1) x");
+    ParseStream input(source);
+    expect_error(input.parse_ident().error(), "expected identifier", 1, 5);
+    Lookahead lookahead(input);
+    lookahead.peek_keyword("struct");
+    lookahead.peek_ident();
+    expect_error(lookahead.error(), "expected `struct` or identifier", 1, 5);
+  }
+  {
+    // A fragment taken whole ends at its closing span.
+    const TokenStream source = derive_test::lex_expanded("$(x  ) y");
+    ParseStream input(source);
+    ParseStream inner = input.advance_group(Delimiter::None).content;
+    inner.advance();
+    expect_error(inner.parse_ident().error(), "unexpected end of input, expected identifier", 1, 6);
+    EXPECT_TRUE(input.peek_ident());
+  }
+  {
+    // Only empty groups before the end: the end of input.
+    const TokenStream source = lex_ok("(  )");
+    const TokenStream empty = derive_test::lex_expanded("$($())");
+    ParseStream input(empty, source[0].group().span_close());
+    expect_error(input.parse_ident().error(), "unexpected end of input, expected identifier", 1, 4);
+  }
+}
+
+TEST(InvisibleGroups, ConsumedTokensKeepAGroupTakenWhole) {
+  const TokenStream tokens = derive_test::lex_expanded("$(a b) c");
+  ParseStream input(tokens);
+  ParseStream start = input.fork();
+  input.advance();
+  EXPECT_EQ(input.consumed_since(start).to_string(), "a");
+  input.advance();
+  const TokenStream whole = input.consumed_since(start);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_TRUE(whole[0].is_group());
+  EXPECT_EQ(whole[0].group().delimiter(), Delimiter::None);
+  ParseStream middle = input.fork();
+  input.advance();
+  EXPECT_EQ(input.consumed_since(middle).to_string(), "c");
+  ParseStream partway(tokens);
+  partway.advance();
+  EXPECT_EQ(partway.rest().to_string(), "b c");
+}
+
+TEST(ParseStream, CrateOfAMacroIsAPathRoot) {
+  const TokenStream tokens = derive_test::lex_expanded("$crate $crate");
+  ASSERT_TRUE(tokens[0].is_ident("$crate"));
+  ParseStream input(tokens);
+  EXPECT_FALSE(input.peek_ident());
+  EXPECT_TRUE(input.peek_any_ident());
+  expect_error(input.parse_ident().error(), "expected identifier, found keyword `$crate`", 1, 1);
+  EXPECT_EQ(input.parse_any_ident()->text(), "$crate");
+  EXPECT_TRUE(input.peek_keyword("$crate"));
+}
+
+TEST(ParseStream, StringValuesTakeNoSuffix) {
+  struct Case {
+    const char* source;
+    const char* message;  // none: accepted
+  };
+  const std::vector<Case> cases = {
+      {"\"SparseSet\"", nullptr},
+      {"r#\"a\"b\"#", nullptr},
+      {"r\"a\"", nullptr},
+      {"\"a\\\"b\"", nullptr},
+      {"\"SparseSet\"bogus", "unexpected suffix `bogus` on string literal"},
+      {"\"a\"x", "unexpected suffix `x` on string literal"},
+      {"r##\"a\"##_s", "unexpected suffix `_s` on string literal"},
+      {"$($(\"a\"x))", "unexpected suffix `x` on string literal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const TokenStream tokens = derive_test::lex_expanded(c.source);
+    ParseStream input(tokens);
+    auto literal = input.parse_lit_str();
+    if (!c.message) {
+      EXPECT_TRUE(literal.ok());
+      EXPECT_TRUE(input.is_empty());
+      continue;
+    }
+    ASSERT_FALSE(literal.ok());
+    const uint32_t column = std::string_view(c.source).starts_with("$") ? 5 : 1;
+    expect_error(literal.error(), c.message, 1, column);
+  }
+}
+
+TEST(Lookahead, NamesEveryPeekBeyondSixteen) {
+  const TokenStream tokens = lex_ok("x");
+  ParseStream input(tokens);
+  Lookahead lookahead(input);
+  std::string message = "expected one of: ";
+  const std::vector<std::string> words = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                          "j", "k", "l", "m", "n", "o", "p", "q", "r"};
+  for (size_t i = 0; i < words.size(); ++i) {
+    lookahead.peek_keyword(words[i]);
+    message += (i > 0 ? ", `" : "`") + words[i] + "`";
+  }
+  expect_error(lookahead.error(), message, 1, 1);
 }
 
 }  // namespace

@@ -40,13 +40,24 @@ TEST(ParsePath, EachFormEndsWhereItShould) {
       {parse_expr_path, "super::a(x)", "super::a", "(x)"},
       {parse_mod_style_path, "crate::self::r#type::fn<T>", "crate::self::r#type::fn", "<T>"},
       {parse_mod_style_path, "a(b)", "a", "(b)"},
+      {parse_path_without_parens, "B(1)", "B", "(1)"},
+      {parse_path_without_parens, "m::W<u8>::new(1)", "m::W<u8>::new", "(1)"},
+      {parse_path_without_parens, "W<dyn Fn(u8)>(1)", "W<dyn Fn(u8)>", "(1)"},
+      // `$(...)` is a macro's fragment; `$crate` the root it hands over.
+      {parse_path, "$crate::a::B<u8>", "$crate::a::B<u8>", ""},
+      {parse_expr_path, "$crate::f()", "$crate::f", "()"},
+      {parse_mod_style_path, "$crate::m", "$crate::m", ""},
+      {parse_path, "$(a::b)::c, x", "a::b::c", ", x"},
+      {parse_path, "$($(a)::b)<$(u8)> + x", "a::b<$(u8)>", "+ x"},
+      {parse_path_without_parens, "$(B)(1)", "B", "(1)"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lex_ok(c.source);
+    TokenStream tokens = derive_test::lex_expanded(c.source);
     ParseStream input(tokens);
     auto path = c.parse(input);
     ASSERT_TRUE(path.ok()) << c.source << ": " << path.error().messages()[0].text;
-    EXPECT_EQ(to_token_stream(*path).to_string(), text_of(c.path)) << c.source;
+    EXPECT_EQ(to_token_stream(*path).to_string(), derive_test::lex_expanded(c.path).to_string())
+        << c.source;
     EXPECT_EQ(input.rest().to_string(), text_of(c.rest)) << c.source;
   }
 }

@@ -76,6 +76,45 @@ TEST(ParseType, EndsWhereRustSays) {
   }
 }
 
+// `$(...)` is a fragment of a macro: a `$t:ty` is kept whole, the others
+// are looked into.
+TEST(ParseType, FragmentsOfAMacro) {
+  struct Case {
+    const char* source;
+    const char* type;
+    Type::Kind kind;
+    const char* rest;
+  };
+  using K = Type::Kind;
+  const std::vector<Case> cases = {
+      {"$(Vec<u8>), x", "Vec<u8>", K::Group, ", x"},
+      {"$() $(u8) x", "u8", K::Group, "x"},
+      {"$($(u8))", "u8", K::Group, ""},
+      {"Vec<$(u8)>, x", "Vec<u8>", K::Path, ", x"},
+      {"&$('a) $(T) x", "&'a T", K::Reference, "x"},
+      {"dyn $(Tr) + $(Send), x", "dyn Tr + Send", K::TraitObject, ", x"},
+      {"$crate::Req, x", "$crate::Req", K::Path, ", x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TokenStream tokens = derive_test::lex_expanded(c.source);
+    ParseStream input(tokens);
+    auto type = parse_type(input);
+    ASSERT_TRUE(type.ok()) << type.error().messages()[0].text;
+    EXPECT_TRUE(derive_test::same_ignoring_spacing(
+        derive_test::without_invisible_groups(type->tokens), derive_test::lex_expanded(c.type)))
+        << type->tokens.to_string();
+    EXPECT_EQ(type->kind, c.kind);
+    EXPECT_TRUE(derive_test::same_as(derive_test::without_invisible_groups(input.rest()), c.rest));
+  }
+  TokenStream bad = derive_test::lex_expanded("$(u8 u16)");
+  ParseStream input(bad);
+  auto type = parse_type(input);
+  ASSERT_FALSE(type.ok());
+  EXPECT_EQ(type.error().messages()[0].text, "unexpected token");
+  EXPECT_EQ(type.error().messages()[0].start.column, 6u);
+}
+
 TEST(ParseType, KeepsSpans) {
   TokenStream tokens = lex_ok("x: Vec<u8>");
   ParseStream input(tokens);

@@ -65,16 +65,19 @@ std::optional<TokenStream> mapping_method(const DeriveComponent& record, const D
       input.data, path, Ident("this", {}), outputs.relationship.has_value(),
       outputs.relationship_target.has_value(), record.map_entities);
   if (!body) return std::nullopt;
-  static const zorv_syntax::Template tmpl(
-      "fn map_entities < M : #P::entity::EntityMapper > ( this : & mut Self , mapper : & mut M ) "
-      "{ use #P::entity::MapEntities ; #body }",
-      {"P", "body"});
+  static const zorv_syntax::Template tmpl(R"q(
+    fn map_entities<M: #P::entity::EntityMapper>(this: &mut Self, mapper: &mut M) {
+      use #P::entity::MapEntities;
+      #body
+    }
+  )q",
+                                          {"P", "body"});
   return tmpl({{"P", path}, {"body", *body}});
 }
 
 TokenStream summary(const DeriveComponent& record) {
   if (!record.summary_tick) return {};
-  static const zorv_syntax::Template tmpl("const HAS_SUMMARY_TICK : bool = true ;");
+  static const zorv_syntax::Template tmpl("const HAS_SUMMARY_TICK: bool = true;");
   return tmpl();
 }
 
@@ -88,7 +91,7 @@ std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook,
 }
 
 TokenStream injected_hook(const Path& path, const char* trait, const char* event) {
-  static const zorv_syntax::Template tmpl("< Self as #P::relationship::#trait > :: #event",
+  static const zorv_syntax::Template tmpl("<Self as #P::relationship::#trait>::#event",
                                           {"P", "trait", "event"});
   return tmpl({{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
 }
@@ -132,16 +135,18 @@ std::vector<TokenStream> required_registrations(const DeriveComponent& record) {
   if (!record.requires_) return statements;
   for (const Require* require : record.requires_->values()) {
     if (require->constructor) {
-      static const zorv_syntax::Template with_constructor(
-          "required_components . register_required :: < #path > "
-          "( || { let x : #path = ( #ctor ) ( ) . into ( ) ; x } ) ;",
-          {"path", "ctor"});
+      static const zorv_syntax::Template with_constructor(R"q(
+        required_components.register_required::<#path>(|| {
+          let x: #path = (#ctor)().into();
+          x
+        });
+      )q",
+                                                          {"path", "ctor"});
       statements.push_back(
           with_constructor({{"path", require->component_path}, {"ctor", *require->constructor}}));
     } else {
       static const zorv_syntax::Template with_default(
-          "required_components . register_required :: < #path > "
-          "( < #path as #Default > :: default ) ;",
+          "required_components.register_required::<#path>(<#path as #Default>::default);",
           {"path", "Default"});
       statements.push_back(
           with_default({{"path", require->component_path}, {"Default", FQDefault{}}}));
@@ -162,7 +167,7 @@ TokenStream required_docs(const DeriveComponent& record) {
       ". \n\n A component's Required Components are inserted whenever it is inserted. Note that "
       "this will also insert the required components _of_ the required components, "
       "recursively, in depth-first order.";
-  static const zorv_syntax::Template tmpl("# [ doc = #text ]", {"text"});
+  static const zorv_syntax::Template tmpl("#[doc = #text]", {"text"});
   return tmpl({{"text", zorv_syntax::Literal::string(text)}});
 }
 
@@ -177,48 +182,55 @@ TokenStream mutability(const DeriveComponent& record, const Path& path,
 TokenStream clone_behavior(const DeriveComponent& record, const Path& path,
                            const RelationshipOutputs& outputs) {
   if (outputs.relationship || outputs.relationship_target) {
-    static const zorv_syntax::Template relationship_clone(
-        "use #P::relationship::{ RelationshipCloneBehaviorBase , "
-        "RelationshipCloneBehaviorViaClone , RelationshipCloneBehaviorViaReflect , "
-        "RelationshipTargetCloneBehaviorViaClone , RelationshipTargetCloneBehaviorViaReflect , "
-        "RelationshipTargetCloneBehaviorHierarchy } ; "
-        "( & & & & & & & #P::relationship::RelationshipCloneBehaviorSpecialization :: < Self > "
-        ":: default ( ) ) . default_clone_behavior ( )",
-        {"P"});
+    static const zorv_syntax::Template relationship_clone(R"q(
+      use #P::relationship::{
+        RelationshipCloneBehaviorBase, RelationshipCloneBehaviorViaClone,
+        RelationshipCloneBehaviorViaReflect, RelationshipTargetCloneBehaviorViaClone,
+        RelationshipTargetCloneBehaviorViaReflect, RelationshipTargetCloneBehaviorHierarchy
+      };
+      (&&&&&&&#P::relationship::RelationshipCloneBehaviorSpecialization::<Self>::default())
+        .default_clone_behavior()
+    )q",
+                                                          {"P"});
     return relationship_clone({{"P", path}});
   }
   if (!record.clone_behavior) {
-    static const zorv_syntax::Template default_clone(
-        "use #P::component::{ DefaultCloneBehaviorBase , DefaultCloneBehaviorViaClone } ; "
-        "( & & & #P::component::DefaultCloneBehaviorSpecialization :: < Self > :: default ( ) ) "
-        ". default_clone_behavior ( )",
-        {"P"});
+    static const zorv_syntax::Template default_clone(R"q(
+      use #P::component::{DefaultCloneBehaviorBase, DefaultCloneBehaviorViaClone};
+      (&&&#P::component::DefaultCloneBehaviorSpecialization::<Self>::default())
+        .default_clone_behavior()
+    )q",
+                                                     {"P"});
     return default_clone({{"P", path}});
   }
-  static const zorv_syntax::Template given_clone("#P::component::ComponentCloneBehavior :: #expr",
+  static const zorv_syntax::Template given_clone("#P::component::ComponentCloneBehavior::#expr",
                                                  {"P", "expr"});
   return given_clone({{"P", path}, {"expr", *record.clone_behavior}});
 }
 
 TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
                                   const RelationshipOutputs& outputs) {
-  static const zorv_syntax::Template option_none("#Option :: None", {"Option"});
+  static const zorv_syntax::Template option_none("#Option::None", {"Option"});
   const TokenStream none = option_none({{"Option", FQOption{}}});
   const auto* data = input.data.as_struct();
   if (!data || !(outputs.relationship || outputs.relationship_target)) return none;
   auto field = relationship_field(data->fields, "Relationship", data->struct_token.span());
   if (!field) return none;
   if (!outputs.relationship) {
-    static const zorv_syntax::Template target_accessor(
-        "#Option :: Some ( #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
-        "relationship_target ( ) )",
-        {"Option", "P"});
+    static const zorv_syntax::Template target_accessor(R"q(
+      #Option::Some(#P::relationship::ComponentRelationshipAccessor::<Self>::relationship_target())
+    )q",
+                                                       {"Option", "P"});
     return target_accessor({{"Option", FQOption{}}, {"P", path}});
   }
-  static const zorv_syntax::Template relationship_at_offset(
-      "#Option :: Some ( unsafe { #P::relationship::ComponentRelationshipAccessor :: < Self > :: "
-      "relationship ( :: core :: mem :: offset_of ! ( Self , #member ) ) } )",
-      {"Option", "P", "member"});
+  static const zorv_syntax::Template relationship_at_offset(R"q(
+    #Option::Some(unsafe {
+      #P::relationship::ComponentRelationshipAccessor::<Self>::relationship(
+        ::core::mem::offset_of!(Self, #member)
+      )
+    })
+  )q",
+                                                            {"Option", "P", "member"});
   return relationship_at_offset({{"Option", FQOption{}},
                                  {"P", path},
                                  {"member", field_member(data->fields, *field.value())}});
@@ -240,18 +252,28 @@ Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, c
   const auto split = input.generics.split_for_impl();
   TokenStream out = required_docs(record);
   static const zorv_syntax::Template tmpl(
-      "impl #IG #P::component::Component for #Name #TG #WC { "
-      "const STORAGE_TYPE : #P::component::StorageType = #storage ; "
-      "type Mutability = #mutability ; "
-      "fn register_required_components ( _requiree : #P::component::ComponentId , "
-      "required_components : & mut #P::component::RequiredComponentsRegistrator , ) "
-      "{ #( #statement )* #( #extra )* } "
-      "#hooks "
-      "fn clone_behavior ( ) -> #P::component::ComponentCloneBehavior { #clone } "
-      "#mapping "
-      "fn relationship_accessor ( ) -> #Option < #P::relationship::ComponentRelationshipAccessor "
-      "< Self > > { #accessor } "
-      "#summary }",
+      R"q(
+    impl #IG #P::component::Component for #Name #TG #WC {
+      const STORAGE_TYPE: #P::component::StorageType = #storage;
+      type Mutability = #mutability;
+      fn register_required_components(
+        _requiree: #P::component::ComponentId,
+        required_components: &mut #P::component::RequiredComponentsRegistrator,
+      ) {
+        #(#statement)*
+        #(#extra)*
+      }
+      #hooks
+      fn clone_behavior() -> #P::component::ComponentCloneBehavior {
+        #clone
+      }
+      #mapping
+      fn relationship_accessor() -> #Option<#P::relationship::ComponentRelationshipAccessor<Self>> {
+        #accessor
+      }
+      #summary
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "storage", "mutability", "statement", "extra", "hooks",
        "clone", "mapping", "Option", "accessor", "summary"});
   tmpl.expand_into(out, {{"IG", split.impl_generics},

@@ -53,14 +53,24 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const De
   const Members members = split_members(data->fields, *field);
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
-      "impl #IG #P::relationship::Relationship for #Name #TG #WC { "
-      "type RelationshipTarget = #relationship_target ; "
-      "const ALLOW_SELF_REFERENTIAL : bool = #allow_self_referential ; "
-      "# [ inline ( always ) ] fn get ( & self ) -> #P::entity::Entity { self . #member } "
-      "# [ inline ] fn from ( entity : #P::entity::Entity ) -> Self { "
-      "Self { #( #other_members : #Default :: default ( ) , )* #member : entity } } "
-      "# [ inline ] fn set_risky ( & mut self , entity : #P::entity::Entity ) "
-      "{ self . #member = entity ; } }",
+      R"q(
+    impl #IG #P::relationship::Relationship for #Name #TG #WC {
+      type RelationshipTarget = #relationship_target;
+      const ALLOW_SELF_REFERENTIAL: bool = #allow_self_referential;
+      #[inline(always)]
+      fn get(&self) -> #P::entity::Entity {
+        self.#member
+      }
+      #[inline]
+      fn from(entity: #P::entity::Entity) -> Self {
+        Self { #(#other_members: #Default::default(),)* #member: entity }
+      }
+      #[inline]
+      fn set_risky(&mut self, entity: #P::entity::Entity) {
+        self.#member = entity;
+      }
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "relationship_target", "allow_self_referential", "member",
        "other_members", "Default"});
   return std::optional(
@@ -92,15 +102,25 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
   const Members members = split_members(data->fields, *field);
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
-      "impl #IG #P::relationship::RelationshipTarget for #Name #TG #WC { "
-      "const LINKED_SPAWN : bool = #linked_spawn ; "
-      "type Relationship = #relationship ; "
-      "type Collection = #collection_type ; "
-      "# [ inline ] fn collection ( & self ) -> & Self :: Collection { & self . #member } "
-      "# [ inline ] fn collection_mut_risky ( & mut self ) -> & mut Self :: Collection "
-      "{ & mut self . #member } "
-      "# [ inline ] fn from_collection_risky ( collection : Self :: Collection ) -> Self { "
-      "Self { #( #other_members : #Default :: default ( ) , )* #member : collection } } }",
+      R"q(
+    impl #IG #P::relationship::RelationshipTarget for #Name #TG #WC {
+      const LINKED_SPAWN: bool = #linked_spawn;
+      type Relationship = #relationship;
+      type Collection = #collection_type;
+      #[inline]
+      fn collection(&self) -> &Self::Collection {
+        &self.#member
+      }
+      #[inline]
+      fn collection_mut_risky(&mut self) -> &mut Self::Collection {
+        &mut self.#member
+      }
+      #[inline]
+      fn from_collection_risky(collection: Self::Collection) -> Self {
+        Self { #(#other_members: #Default::default(),)* #member: collection }
+      }
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "linked_spawn", "relationship", "collection_type", "member",
        "other_members", "Default"});
   return std::optional(tmpl({{"IG", split.impl_generics},

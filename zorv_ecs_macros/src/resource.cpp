@@ -20,15 +20,19 @@ namespace {
 // Every resource requires IsResource, which knows the resource's id.
 TokenStream is_resource_registration(const DeriveInput& input, const Path& path) {
   const auto split = input.generics.split_for_impl();
-  static const zorv_syntax::Template tmpl(
-      "let resource_component_id = if let #Option :: Some ( id ) = "
-      "required_components . components_registrator ( ) . component_id :: < #Name #TG > ( ) "
-      "{ id } else { "
-      "required_components . components_registrator ( ) . register_component :: < #Name #TG > ( ) "
-      "} ; "
-      "required_components . register_required :: < #P::resource::IsResource > "
-      "( move || #P::resource::IsResource :: new ( resource_component_id ) ) ;",
-      {"Option", "Name", "TG", "P"});
+  static const zorv_syntax::Template tmpl(R"q(
+    let resource_component_id = if let #Option::Some(id) =
+      required_components.components_registrator().component_id::<#Name #TG>()
+    {
+      id
+    } else {
+      required_components.components_registrator().register_component::<#Name #TG>()
+    };
+    required_components.register_required::<#P::resource::IsResource>(
+      move || #P::resource::IsResource::new(resource_component_id)
+    );
+  )q",
+                                          {"Option", "Name", "TG", "P"});
   return tmpl({{"Option", zorv_macro_utils::fq_std::FQOption{}},
                {"Name", input.ident},
                {"TG", split.type_generics},
@@ -46,7 +50,7 @@ TokenStream derive_resource(DeriveInput& input) {
   auto out = component::impl_component(std::move(record).value(), input, path, true);
   if (!out) return out.error().to_compile_error();
   const auto split = input.generics.split_for_impl();
-  static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC { }",
+  static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC {}",
                                           {"IG", "P", "Name", "TG", "WC"});
   tmpl.expand_into(out.value(), {{"IG", split.impl_generics},
                                  {"P", path},

@@ -49,19 +49,23 @@ TokenStream HookAttributeKind::to_token_stream(const Path& path) const {
   return tmpl({{"P", path}, {"call", expr}});
 }
 
-namespace {
-
-// A call-form hook arrives as a closure and must be parenthesised to be
-// called in place; paths are called as they are.
-TokenStream callable(const TokenStream& function) {
-  if (!function.empty() && function[0].is_punct('|')) {
-    static const zorv_syntax::Template tmpl("(#f)", {"f"});
-    return tmpl({{"f", function}});
-  }
-  return function;
+HookFunction HookAttributeKind::function(const Path& path) const {
+  return HookFunction{kind, to_token_stream(path)};
 }
 
-TokenStream combined_hooks(const Path& path, const std::vector<TokenStream>& functions) {
+namespace {
+
+// A call-form hook is a closure and must be parenthesised to be called in
+// place; paths are called as they are.
+TokenStream callable(const HookFunction& function) {
+  if (function.kind == HookAttributeKind::Kind::FunctionCall) {
+    static const zorv_syntax::Template tmpl("(#f)", {"f"});
+    return tmpl({{"f", function.tokens}});
+  }
+  return function.tokens;
+}
+
+TokenStream combined_hooks(const Path& path, const std::vector<HookFunction>& functions) {
   std::vector<TokenStream> callables;
   for (const auto& function : functions) callables.push_back(callable(function));
   static const zorv_syntax::Template tmpl(R"q(
@@ -76,9 +80,10 @@ TokenStream combined_hooks(const Path& path, const std::vector<TokenStream>& fun
 }  // namespace
 
 TokenStream hook_register_function_call(const Path& path, const TokenStream& name,
-                                        const std::vector<TokenStream>& functions) {
+                                        const std::vector<HookFunction>& functions) {
   if (functions.empty()) return {};
-  const TokenStream hook = functions.size() == 1 ? functions[0] : combined_hooks(path, functions);
+  const TokenStream hook =
+      functions.size() == 1 ? functions[0].tokens : combined_hooks(path, functions);
   static const zorv_syntax::Template tmpl(R"q(
     fn #method_name() -> #Option<#P::lifecycle::ComponentHook> {
       #Option::Some(#hook)

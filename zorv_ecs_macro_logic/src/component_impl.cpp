@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "zorv_ecs_macro_logic/src/component_relationship_derive.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -82,18 +83,21 @@ TokenStream summary(const DeriveComponent& record) {
 }
 
 struct HookLists {
-  std::vector<TokenStream> on_add, on_insert, on_discard, on_remove, on_despawn;
+  std::vector<HookFunction> on_add, on_insert, on_discard, on_remove, on_despawn;
 };
 
-std::vector<TokenStream> user_hook(const std::optional<HookAttributeKind>& hook, const Path& path) {
+std::vector<HookFunction> user_hook(const std::optional<HookAttributeKind>& hook,
+                                    const Path& path) {
   if (!hook) return {};
-  return {hook->to_token_stream(path)};
+  return {hook->function(path)};
 }
 
-TokenStream injected_hook(const Path& path, const char* trait, const char* event) {
+HookFunction injected_hook(const Path& path, const char* trait, const char* event) {
   static const zorv_syntax::Template tmpl("<Self as #P::relationship::#trait>::#event",
                                           {"P", "trait", "event"});
-  return tmpl({{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}});
+  return HookFunction{
+      HookAttributeKind::Kind::FunctionPath,
+      tmpl({{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}})};
 }
 
 HookLists hook_lists(const DeriveComponent& record, const Path& path,
@@ -117,7 +121,7 @@ HookLists hook_lists(const DeriveComponent& record, const Path& path,
 TokenStream hook_methods(const DeriveComponent& record, const Path& path,
                          const RelationshipOutputs& outputs) {
   const HookLists lists = hook_lists(record, path, outputs);
-  const auto method = [&](const char* name, const std::vector<TokenStream>& functions) {
+  const auto method = [&](const char* name, const std::vector<HookFunction>& functions) {
     return hook_register_function_call(path, zorv_syntax::to_token_stream(Ident(name, {})),
                                        functions);
   };
@@ -238,18 +242,23 @@ TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
 
 }  // namespace
 
-Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, const Path& path,
-                                   bool is_resource) {
+zorv_syntax::SplitGenerics send_sync_split(zorv_syntax::Generics generics) {
+  zorv_macro_utils::send_sync::add_send_sync_predicate(generics);
+  return generics.split_for_impl();
+}
+
+Result<TokenStream> impl_component(const DeriveComponent& record, const DeriveInput& input,
+                                   const zorv_syntax::SplitGenerics& bounded, const Path& path,
+                                   bool is_resource,
+                                   const std::vector<TokenStream>& extra_registrations) {
   ZORV_CHECK(check_lifetimes(input.generics));
   const RelationshipOutputs outputs{
-      output_or_error(record.derive_relationship(input, path)),
-      output_or_error(record.derive_relationship_target(input, path))};
+      output_or_error(derive_relationship(record, input, path)),
+      output_or_error(derive_relationship_target(record, input, path))};
   const auto mapping = mapping_method(record, input, path, outputs);
   const TokenStream storage = storage_path(path, effective_storage(record, is_resource));
   const TokenStream hooks = hook_methods(record, path, outputs);
   const auto statements = required_registrations(record);
-  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
-  const auto split = input.generics.split_for_impl();
   TokenStream out = required_docs(record);
   static const zorv_syntax::Template tmpl(
       R"q(
@@ -276,15 +285,15 @@ Result<TokenStream> impl_component(DeriveComponent record, DeriveInput& input, c
   )q",
       {"IG", "P", "Name", "TG", "WC", "storage", "mutability", "statement", "extra", "hooks",
        "clone", "mapping", "Option", "accessor", "summary"});
-  tmpl.expand_into(out, {{"IG", split.impl_generics},
+  tmpl.expand_into(out, {{"IG", bounded.impl_generics},
                          {"P", path},
                          {"Name", input.ident},
-                         {"TG", split.type_generics},
-                         {"WC", split.where_clause},
+                         {"TG", bounded.type_generics},
+                         {"WC", bounded.where_clause},
                          {"storage", storage},
                          {"mutability", mutability(record, path, outputs)},
                          {"statement", statements},
-                         {"extra", record.extra_registrations},
+                         {"extra", extra_registrations},
                          {"hooks", hooks},
                          {"clone", clone_behavior(record, path, outputs)},
                          {"mapping", mapping},

@@ -1,7 +1,7 @@
-// The Relationship and RelationshipTarget implementations of a component.
+#include "zorv_ecs_macro_logic/src/component_relationship_derive.h"
+
 #include <vector>
 
-#include "zorv_ecs_macro_logic/src/component.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -43,9 +43,10 @@ bool is_private(const zorv_syntax::Visibility& vis) {
 
 }  // namespace
 
-Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const DeriveInput& input,
-                                                                        const Path& path) const {
-  if (!relationship) return std::optional<TokenStream>();
+Result<std::optional<TokenStream>> derive_relationship(const DeriveComponent& record,
+                                                       const DeriveInput& input, const Path& path) {
+  if (!record.relationship) return std::optional<TokenStream>();
+  const Relationship& relationship = *record.relationship;
   const auto* data = input.data.as_struct();
   if (!data) return Error::spanned(input, "Relationship can only be derived for structs.");
   const Field* field =
@@ -79,16 +80,18 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship(const De
             {"Name", input.ident},
             {"TG", split.type_generics},
             {"WC", split.where_clause},
-            {"relationship_target", relationship->relationship_target},
-            {"allow_self_referential", bool_ident(relationship->allow_self_referential)},
+            {"relationship_target", relationship.relationship_target},
+            {"allow_self_referential", bool_ident(relationship.allow_self_referential)},
             {"member", members.member},
             {"other_members", members.others},
             {"Default", FQDefault{}}}));
 }
 
-Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
-    const DeriveInput& input, const Path& path) const {
-  if (!relationship_target) return std::optional<TokenStream>();
+Result<std::optional<TokenStream>> derive_relationship_target(const DeriveComponent& record,
+                                                              const DeriveInput& input,
+                                                              const Path& path) {
+  if (!record.relationship_target) return std::optional<TokenStream>();
+  const RelationshipTarget& target = *record.relationship_target;
   const auto* data = input.data.as_struct();
   if (!data) return Error::spanned(input, "RelationshipTarget can only be derived for structs.");
   const Field* field =
@@ -128,8 +131,8 @@ Result<std::optional<TokenStream>> DeriveComponent::derive_relationship_target(
                              {"Name", input.ident},
                              {"TG", split.type_generics},
                              {"WC", split.where_clause},
-                             {"linked_spawn", bool_ident(relationship_target->linked_spawn)},
-                             {"relationship", relationship_target->relationship},
+                             {"linked_spawn", bool_ident(target.linked_spawn)},
+                             {"relationship", target.relationship},
                              {"collection_type", field->type},
                              {"member", members.member},
                              {"other_members", members.others},

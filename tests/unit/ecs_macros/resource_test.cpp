@@ -65,8 +65,7 @@ TEST(DeriveResource, GenericResourceNamesItsTypeArguments) {
 TEST(DeriveResource, RequiredComponentsComeBeforeIsResource) {
   derive_test::use_zorv_ecs_manifest();
   // Read without spaces, so that how the tokens are spaced does not matter.
-  std::string out =
-      zorv_ecs_macros::derive_resource(lex_ok("#[require(A)] struct S;")).to_string();
+  std::string out = zorv_ecs_macros::derive_resource(lex_ok("#[require(A)] struct S;")).to_string();
   std::erase(out, ' ');
   const size_t docs = out.find("**RequiredComponents**:[`A`].");
   const size_t a = out.find("register_required::<A>");

@@ -1,5 +1,6 @@
 #include "zorv_ecs_macro_logic/src/component_relationship_derive.h"
 
+#include <string>
 #include <vector>
 
 #include "zorv_macro_utils/src/fq_std.h"
@@ -33,6 +34,20 @@ Members split_members(const zorv_syntax::Fields& fields, const Field& chosen) {
   return {member, std::move(others)};
 }
 
+struct ChosenField {
+  const Field* field;
+  Members members;
+};
+
+// Only a struct has a field to hold the other side.
+Result<ChosenField> choose_field(const DeriveInput& input, const std::string& derive_name) {
+  const auto* data = input.data.as_struct();
+  if (!data) return Error::spanned(input, derive_name + " can only be derived for structs.");
+  const Field* field =
+      ZORV_TRY(relationship_field(data->fields, derive_name, data->struct_token.span()));
+  return ChosenField{field, split_members(data->fields, *field)};
+}
+
 Ident bool_ident(bool value) { return Ident(value ? "true" : "false", {}); }
 
 // `pub(self)` is private in all but spelling.
@@ -47,11 +62,7 @@ Result<std::optional<TokenStream>> derive_relationship(const DeriveComponent& re
                                                        const DeriveInput& input, const Path& path) {
   if (!record.relationship) return std::optional<TokenStream>();
   const Relationship& relationship = *record.relationship;
-  const auto* data = input.data.as_struct();
-  if (!data) return Error::spanned(input, "Relationship can only be derived for structs.");
-  const Field* field =
-      ZORV_TRY(relationship_field(data->fields, "Relationship", data->struct_token.span()));
-  const Members members = split_members(data->fields, *field);
+  const ChosenField chosen = ZORV_TRY(choose_field(input, "Relationship"));
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
       R"q(
@@ -82,8 +93,8 @@ Result<std::optional<TokenStream>> derive_relationship(const DeriveComponent& re
             {"WC", split.where_clause},
             {"relationship_target", relationship.relationship_target},
             {"allow_self_referential", bool_ident(relationship.allow_self_referential)},
-            {"member", members.member},
-            {"other_members", members.others},
+            {"member", chosen.members.member},
+            {"other_members", chosen.members.others},
             {"Default", FQDefault{}}}));
 }
 
@@ -92,17 +103,13 @@ Result<std::optional<TokenStream>> derive_relationship_target(const DeriveCompon
                                                               const Path& path) {
   if (!record.relationship_target) return std::optional<TokenStream>();
   const RelationshipTarget& target = *record.relationship_target;
-  const auto* data = input.data.as_struct();
-  if (!data) return Error::spanned(input, "RelationshipTarget can only be derived for structs.");
-  const Field* field =
-      ZORV_TRY(relationship_field(data->fields, "RelationshipTarget", data->struct_token.span()));
-  if (!is_private(field->vis)) {
-    return Error::spanned(*field,
+  const ChosenField chosen = ZORV_TRY(choose_field(input, "RelationshipTarget"));
+  if (!is_private(chosen.field->vis)) {
+    return Error::spanned(*chosen.field,
                           "The collection in RelationshipTarget must be private to prevent users "
                           "from directly mutating it, which could invalidate the correctness of "
                           "relationships.");
   }
-  const Members members = split_members(data->fields, *field);
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
       R"q(
@@ -133,9 +140,9 @@ Result<std::optional<TokenStream>> derive_relationship_target(const DeriveCompon
                              {"WC", split.where_clause},
                              {"linked_spawn", bool_ident(target.linked_spawn)},
                              {"relationship", target.relationship},
-                             {"collection_type", field->type},
-                             {"member", members.member},
-                             {"other_members", members.others},
+                             {"collection_type", chosen.field->type},
+                             {"member", chosen.members.member},
+                             {"other_members", chosen.members.others},
                              {"Default", FQDefault{}}}));
 }
 

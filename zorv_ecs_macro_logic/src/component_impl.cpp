@@ -55,16 +55,17 @@ std::optional<TokenStream> output_or_error(Result<std::optional<TokenStream>> re
   return std::move(result).value();
 }
 
-struct RelationshipOutputs {
-  std::optional<TokenStream> relationship;
-  std::optional<TokenStream> relationship_target;
-};
+// Either side of a relationship, whether or not its implementation could be
+// built.
+bool is_related(const DeriveComponent& record) {
+  return record.relationship.has_value() || record.relationship_target.has_value();
+}
 
 std::optional<TokenStream> mapping_method(const DeriveComponent& record, const DeriveInput& input,
-                                          const Path& path, const RelationshipOutputs& outputs) {
+                                          const Path& path) {
   auto body = map_entities::map_entities(
-      input.data, path, Ident("this", {}), outputs.relationship.has_value(),
-      outputs.relationship_target.has_value(), record.map_entities);
+      input.data, path, Ident("this", {}), record.relationship.has_value(),
+      record.relationship_target.has_value(), record.map_entities);
   if (!body) return std::nullopt;
   static const zorv_syntax::Template tmpl(R"q(
     fn map_entities<M: #P::entity::EntityMapper>(this: &mut Self, mapper: &mut M) {
@@ -100,12 +101,13 @@ HookFunction injected_hook(const Path& path, const char* trait, const char* even
       tmpl({{"P", path}, {"trait", Ident(trait, {})}, {"event", Ident(event, {})}})};
 }
 
-HookLists hook_lists(const DeriveComponent& record, const Path& path,
-                     const RelationshipOutputs& outputs) {
+// An injected hook goes with its attribute, also when the relationship's
+// implementation was refused.
+HookLists hook_lists(const DeriveComponent& record, const Path& path) {
   HookLists lists{user_hook(record.on_add, path), user_hook(record.on_insert, path),
                   user_hook(record.on_discard, path), user_hook(record.on_remove, path),
                   user_hook(record.on_despawn, path)};
-  if (outputs.relationship) {
+  if (record.relationship) {
     lists.on_insert.push_back(injected_hook(path, "Relationship", "on_insert"));
     lists.on_discard.push_back(injected_hook(path, "Relationship", "on_discard"));
   }
@@ -118,9 +120,8 @@ HookLists hook_lists(const DeriveComponent& record, const Path& path,
   return lists;
 }
 
-TokenStream hook_methods(const DeriveComponent& record, const Path& path,
-                         const RelationshipOutputs& outputs) {
-  const HookLists lists = hook_lists(record, path, outputs);
+TokenStream hook_methods(const DeriveComponent& record, const Path& path) {
+  const HookLists lists = hook_lists(record, path);
   const auto method = [&](const char* name, const std::vector<HookFunction>& functions) {
     return hook_register_function_call(path, zorv_syntax::to_token_stream(Ident(name, {})),
                                        functions);
@@ -175,17 +176,15 @@ TokenStream required_docs(const DeriveComponent& record) {
   return tmpl({{"text", zorv_syntax::Literal::string(text)}});
 }
 
-TokenStream mutability(const DeriveComponent& record, const Path& path,
-                       const RelationshipOutputs& outputs) {
-  const bool immutable = record.immutable || outputs.relationship.has_value();
+TokenStream mutability(const DeriveComponent& record, const Path& path) {
+  const bool immutable = record.immutable || record.relationship.has_value();
   static const zorv_syntax::Template immutable_("#P::component::Immutable", {"P"});
   static const zorv_syntax::Template mutable_("#P::component::Mutable", {"P"});
   return (immutable ? immutable_ : mutable_)({{"P", path}});
 }
 
-TokenStream clone_behavior(const DeriveComponent& record, const Path& path,
-                           const RelationshipOutputs& outputs) {
-  if (outputs.relationship || outputs.relationship_target) {
+TokenStream clone_behavior(const DeriveComponent& record, const Path& path) {
+  if (is_related(record)) {
     static const zorv_syntax::Template relationship_clone(R"q(
       use #P::relationship::{
         RelationshipCloneBehaviorBase, RelationshipCloneBehaviorViaClone,
@@ -212,15 +211,15 @@ TokenStream clone_behavior(const DeriveComponent& record, const Path& path,
   return given_clone({{"P", path}, {"expr", *record.clone_behavior}});
 }
 
-TokenStream relationship_accessor(const DeriveInput& input, const Path& path,
-                                  const RelationshipOutputs& outputs) {
+TokenStream relationship_accessor(const DeriveComponent& record, const DeriveInput& input,
+                                  const Path& path) {
   static const zorv_syntax::Template option_none("#Option::None", {"Option"});
   const TokenStream none = option_none({{"Option", FQOption{}}});
   const auto* data = input.data.as_struct();
-  if (!data || !(outputs.relationship || outputs.relationship_target)) return none;
+  if (!data || !is_related(record)) return none;
   auto field = relationship_field(data->fields, "Relationship", data->struct_token.span());
   if (!field) return none;
-  if (!outputs.relationship) {
+  if (!record.relationship) {
     static const zorv_syntax::Template target_accessor(R"q(
       #Option::Some(#P::relationship::ComponentRelationshipAccessor::<Self>::relationship_target())
     )q",
@@ -252,12 +251,11 @@ Result<TokenStream> impl_component(const DeriveComponent& record, const DeriveIn
                                    bool is_resource,
                                    const std::vector<TokenStream>& extra_registrations) {
   ZORV_CHECK(check_lifetimes(input.generics));
-  const RelationshipOutputs outputs{
-      output_or_error(derive_relationship(record, input, path)),
-      output_or_error(derive_relationship_target(record, input, path))};
-  const auto mapping = mapping_method(record, input, path, outputs);
+  const auto relationship = output_or_error(derive_relationship(record, input, path));
+  const auto relationship_target = output_or_error(derive_relationship_target(record, input, path));
+  const auto mapping = mapping_method(record, input, path);
   const TokenStream storage = storage_path(path, effective_storage(record, is_resource));
-  const TokenStream hooks = hook_methods(record, path, outputs);
+  const TokenStream hooks = hook_methods(record, path);
   const auto statements = required_registrations(record);
   TokenStream out = required_docs(record);
   static const zorv_syntax::Template tmpl(
@@ -291,17 +289,17 @@ Result<TokenStream> impl_component(const DeriveComponent& record, const DeriveIn
                          {"TG", bounded.type_generics},
                          {"WC", bounded.where_clause},
                          {"storage", storage},
-                         {"mutability", mutability(record, path, outputs)},
+                         {"mutability", mutability(record, path)},
                          {"statement", statements},
                          {"extra", extra_registrations},
                          {"hooks", hooks},
-                         {"clone", clone_behavior(record, path, outputs)},
+                         {"clone", clone_behavior(record, path)},
                          {"mapping", mapping},
                          {"Option", FQOption{}},
-                         {"accessor", relationship_accessor(input, path, outputs)},
+                         {"accessor", relationship_accessor(record, input, path)},
                          {"summary", summary(record)}});
-  if (outputs.relationship) out.extend(*outputs.relationship);
-  if (outputs.relationship_target) out.extend(*outputs.relationship_target);
+  if (relationship) out.extend(*relationship);
+  if (relationship_target) out.extend(*relationship_target);
   return out;
 }
 

@@ -17,7 +17,7 @@ extern "C" int32_t zorv_bench_echo(const uint8_t* input, size_t input_len, uint8
   try {
     auto tokens = decode(std::span<const uint8_t>(input, input_len));
     if (!tokens) return kStop;
-    const std::vector<uint8_t> bytes = encode(*tokens);
+    const std::vector<uint8_t> bytes = encode_output(*tokens);
     auto* data = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
     if (!data) return kOutOfMemory;
     std::memcpy(data, bytes.data(), bytes.size());

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "fuzz/generator/invisible.h"
+
 namespace zorv_fuzz {
 
 namespace {
@@ -85,10 +87,13 @@ constexpr std::string_view kExpressions[] = {
     "async { 1 }",
 };
 
+// Beside ASCII: marks, a middle dot, a symbol letter, a combining accent.
 constexpr std::string_view kNames[] = {
-    "A", "Item", "FetchState", "r#Type", "__StructFieldsAlias", "State", "Ä", "_X"};
-constexpr std::string_view kFieldNames[] = {"a",     "b",      "entity", "parent", "r#type",
-                                            "state", "_state", "field0", "world",  "w"};
+    "A",  "Item", "FetchState", "r#Type", "__StructFieldsAlias", "State", "Ä",
+    "_X", "ผู้เล่น", "A·B",        "℘"};
+constexpr std::string_view kFieldNames[] = {"a",      "b",     "entity",  "parent",
+                                            "r#type", "state", "_state",  "field0",
+                                            "world",  "w",     "x\u0301", "ค่า"};
 constexpr std::string_view kVariantNames[] = {"One", "Two", "Default", "Self_", "r#Enum", "V"};
 constexpr std::string_view kVisibilities[] = {"", "pub ", "pub(crate) ", "pub(super) ",
                                               "pub(in crate::a) "};
@@ -102,9 +107,10 @@ class Generator {
  public:
   Generator(Choices& choices, const Vocabulary& vocabulary) : c_(choices), words_(vocabulary) {}
 
+  // A whole item now and then comes as one fragment (`$i:item`).
   std::string item() {
     std::string out = attributes(words_.on_item);
-    out += c_.pick(kVisibilities);
+    out += visibility();
     switch (c_.below(4)) {
       case 0:
       case 1:
@@ -118,18 +124,30 @@ class Generator {
         out += "union " + name() + generics() + where_clause() + " {" + named_fields() + "}";
         break;
     }
-    return out;
+    return c_.below(12) == 11 ? fragment(out) : out;
   }
 
  private:
   std::string name() { return std::string(c_.pick(kNames)); }
+
+  // `node` as a `macro_rules!` fragment hands it over, now and then: marked
+  // to become an invisible group. Exhausted choices leave it bare.
+  std::string fragment(std::string_view node) {
+    if (c_.below(5) != 4) return std::string(node);
+    return " " + std::string(kFragmentStart) + " " + std::string(node) + " " +
+           std::string(kFragmentEnd) + " ";
+  }
+
+  std::string visibility() { return fragment(c_.pick(kVisibilities)); }
+  std::string type() { return fragment(c_.pick(kTypes)); }
+  std::string bound() { return fragment(c_.pick(kBounds)); }
 
   std::string attributes(std::span<const AttributeWords> own) {
     std::string out;
     for (size_t n = c_.count(3); n > 0; --n) {
       switch (c_.below(8)) {
         case 0:
-          out += "/// doc\n";
+          out += c_.chance(2) ? "/// doc\n" : "#[" + fragment("doc = \" doc\"") + "]";
           break;
         case 1:
           out += attribute(all_attributes());
@@ -147,13 +165,13 @@ class Generator {
     std::string path = c_.chance(12) ? "a::" + std::string(word.name) : std::string(word.name);
     switch (c_.below(6)) {
       case 0:
-        return "#[" + path + "]";
+        return "#[" + fragment(path) + "]";
       case 1:
-        return "#[" + path + " = " + value() + "]";
+        return "#[" + fragment(path + " = " + value()) + "]";
       case 2:
-        return "#[" + path + "()]";
+        return "#[" + fragment(path + "()") + "]";
       default:
-        return "#[" + path + "(" + meta_list(word, 0) + ")]";
+        return "#[" + fragment(path + "(" + meta_list(word, 0) + ")") + "]";
     }
   }
 
@@ -188,11 +206,11 @@ class Generator {
   std::string value() {
     switch (c_.below(3)) {
       case 0:
-        return std::string(c_.pick(kPaths));
+        return fragment(c_.pick(kPaths));
       case 1:
-        return std::string(c_.pick(kTypes));
+        return type();
       default:
-        return std::string(c_.pick(kExpressions));
+        return fragment(c_.pick(kExpressions));
     }
   }
 
@@ -202,8 +220,8 @@ class Generator {
     for (size_t n = 1 + c_.count(3); n > 0; --n) {
       switch (c_.below(4)) {
         case 0:
-          out += std::string("'") + "abws"[c_.below(4)];
-          if (c_.chance(3)) out += ": 'static";
+          out += fragment(std::string("'") + "abws"[c_.below(4)]);
+          if (c_.chance(3)) out += ": " + fragment("'static");
           break;
         case 1:
           out += "const N: usize";
@@ -211,8 +229,8 @@ class Generator {
           break;
         default:
           out += std::string(c_.chance(3) ? "U" : "T");
-          if (c_.chance(2)) out += ": " + std::string(c_.pick(kBounds));
-          if (c_.chance(4)) out += " = " + std::string(c_.pick(kTypes));
+          if (c_.chance(2)) out += ": " + bound() + (c_.chance(3) ? " + Send" : "");
+          if (c_.chance(4)) out += " = " + type();
       }
       if (n > 1) out += ", ";
     }
@@ -223,7 +241,7 @@ class Generator {
     if (!c_.chance(3)) return "";
     std::string out = " where ";
     for (size_t n = 1 + c_.count(2); n > 0; --n) {
-      out += std::string(c_.pick(kTypes)) + ": " + std::string(c_.pick(kBounds)) + ", ";
+      out += type() + ": " + bound() + ", ";
     }
     return out;
   }
@@ -242,8 +260,8 @@ class Generator {
   std::string named_fields() {
     std::string out;
     for (size_t n = c_.count(4); n > 0; --n) {
-      out += attributes(words_.on_field) + std::string(c_.pick(kVisibilities)) +
-             std::string(c_.pick(kFieldNames)) + ": " + std::string(c_.pick(kTypes)) + ", ";
+      out += attributes(words_.on_field) + visibility() + std::string(c_.pick(kFieldNames)) + ": " +
+             type() + ", ";
     }
     return out;
   }
@@ -251,8 +269,7 @@ class Generator {
   std::string unnamed_fields() {
     std::string out;
     for (size_t n = c_.count(4); n > 0; --n) {
-      out += attributes(words_.on_field) + std::string(c_.pick(kVisibilities)) +
-             std::string(c_.pick(kTypes)) + ", ";
+      out += attributes(words_.on_field) + visibility() + type() + ", ";
     }
     return out;
   }
@@ -269,7 +286,7 @@ class Generator {
           out += " {" + named_fields() + "}";
           break;
         case 2:
-          out += " = " + std::string(c_.pick(kExpressions));
+          out += " = " + fragment(c_.pick(kExpressions));
           break;
       }
       out += ", ";

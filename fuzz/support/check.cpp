@@ -60,12 +60,15 @@ size_t depth(const TokenStream& tokens) {
 
 // A joint punctuation that no punctuation follows made alone: user tokens
 // keep the spacing of their source, which printing cannot show once they
-// stand elsewhere, and which means nothing there.
+// stand elsewhere, and which means nothing there. Invisible groups print as
+// their contents, so their tokens stand in the stream around them.
 TokenStream normalized(const TokenStream& tokens) {
   TokenStream out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& tree = tokens[i];
-    if (tree.is_group()) {
+    if (tree.is_group() && tree.group().delimiter() == zorv_syntax::Delimiter::None) {
+      out.extend(normalized(tree.group().stream()));
+    } else if (tree.is_group()) {
       const zorv_syntax::Group& group = tree.group();
       out.push(zorv_syntax::Group(group.delimiter(), normalized(group.stream()), group.span(),
                                   group.span_open(), group.span_close()));

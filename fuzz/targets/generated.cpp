@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "fuzz/generator/invisible.h"
 #include "fuzz/generator/item.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/derive_check.h"
@@ -23,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zorv_fuzz::generate_item(choices, zorv_fuzz::vocabulary_of(ZORV_FUZZ_DERIVE));
   auto tokens = zorv_syntax::lex(item);
   if (!tokens) zorv_fuzz::fail("the generator made an item that does not lex", item);
-  zorv_fuzz::check_derive(slot, *tokens);
+  zorv_fuzz::check_derive(slot, zorv_fuzz::invisible_groups(*tokens));
   return 0;
 }

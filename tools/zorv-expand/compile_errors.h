@@ -13,7 +13,8 @@ struct CompileError {
   zorv_syntax::Span span;  // of the invocation's first token
 };
 
-// Every `::core::compile_error! { "message" }` of `output`, nested groups
+// Every invocation of `compile_error!` with a string literal in `output`
+// (any delimiter, through `core` or `std` or by its bare name), nested groups
 // included, in order.
 std::vector<CompileError> compile_errors(const zorv_syntax::TokenStream& output);
 

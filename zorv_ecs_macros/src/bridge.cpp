@@ -4,10 +4,13 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "zorv_ecs_macros/src/entry_table.h"
+#include "zorv_syntax/src/lexer.h"
 #include "zorv_syntax/src/parse.h"
 
 namespace zorv_ecs_macros::bridge {
@@ -26,17 +29,95 @@ using zorv_syntax::TokenTree;
 
 namespace {
 
-enum Tag : uint8_t { kGroup, kIdent, kRawIdent, kPunctAlone, kPunctJoint, kLiteral };
+enum Tag : uint8_t { kGroup, kIdent, kRawIdent, kPunctAlone, kPunctJoint, kLiteral, kText };
 
 constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
+// Whether tokens that all have the call-site span can cross as source text:
+// the compiler lexes that text back into the very same tokens, spacing
+// included, in every edition. A joint punct goes into text only before a
+// punct it joins in source, `'` only as the head of a lifetime; an invisible group or a `$`
+// name has no source form. Each group's contents are judged once.
+class Plain {
+ public:
+  // Which tokens of the stream can be written as text.
+  std::vector<uint8_t> tokens(const TokenStream& tokens) {
+    std::vector<uint8_t> plain(tokens.size());
+    for (size_t i = tokens.size(); i-- > 0;) {
+      plain[i] = token(tokens, i, i + 1 < tokens.size() && plain[i + 1]);
+    }
+    return plain;
+  }
+
+ private:
+  // Whether `tokens[i]` can be written as text, `next_plain` telling
+  // whether the token after it can (false at the end of the stream).
+  bool token(const TokenStream& tokens, size_t i, bool next_plain) {
+    const TokenTree& tree = tokens[i];
+    if (!tree.span().is_call_site()) return false;
+    const TokenTree* next = next_plain ? &tokens[i + 1] : nullptr;
+    if (tree.is_ident()) return tree.ident().text()[0] != '$';
+    if (tree.is_literal()) return tree.literal().repr()[0] != '-';
+    if (tree.is_punct()) {
+      const Punct& punct = tree.punct();
+      if (punct.as_char() == '\'') {
+        return punct.spacing() == Spacing::Joint && next && next->is_ident() &&
+               !next->ident().is_raw();
+      }
+      if (punct.spacing() == Spacing::Alone) return true;
+      if (!next || !next->is_punct() || next->is_punct('\'')) return false;
+      // Never `//` or `/*`, which open comments, nor `##`, reserved in later
+      // editions.
+      if (punct.as_char() == '#') return false;
+      return punct.as_char() != '/' || !(next->is_punct('/') || next->is_punct('*'));
+    }
+    const Group& group = tree.group();
+    return group.delimiter() != Delimiter::None && group.span_open().is_call_site() &&
+           group.span_close().is_call_site() && all(group.stream());
+  }
+
+  bool all(const TokenStream& tokens) {
+    const auto [known, fresh] = groups_.try_emplace(&tokens, false);
+    if (!fresh) return known->second;
+    bool next_plain = false;
+    for (size_t i = tokens.size(); i-- > 0;) {
+      next_plain = token(tokens, i, next_plain);
+      if (!next_plain) return false;
+    }
+    // Looked up again: the recursion may have grown the table.
+    groups_[&tokens] = true;
+    return true;
+  }
+
+  std::unordered_map<const TokenStream*, bool> groups_;
+};
+
 class Encoder {
  public:
+  explicit Encoder(bool text_runs) : text_runs_(text_runs) {}
+
   std::vector<uint8_t> bytes;
 
   void stream(const TokenStream& tokens) {
-    number(tokens.size());
-    for (const TokenTree& tree : tokens) this->tree(tree);
+    if (!text_runs_) {
+      number(tokens.size());
+      for (const TokenTree& tree : tokens) this->tree(tree);
+      return;
+    }
+    const std::vector<uint8_t> plain = plain_.tokens(tokens);
+    size_t entries = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) entries += !plain[i] || i == 0 || !plain[i - 1];
+    number(entries);
+    for (size_t i = 0; i < tokens.size();) {
+      if (!plain[i]) {
+        tree(tokens[i++]);
+        continue;
+      }
+      std::string source;
+      for (; i < tokens.size() && plain[i]; ++i) write(tokens[i], source);
+      source.pop_back();
+      text_token(kText, std::nullopt, source);
+    }
   }
 
  private:
@@ -63,9 +144,35 @@ class Encoder {
     }
   }
 
-  void text_token(Tag tag, Span span, std::string_view text) {
+  // Source text of a plain token, and the space that separates it from the
+  // next unless it is a joint punct (the run drops the last one).
+  static void write(const TokenTree& tree, std::string& out) {
+    if (tree.is_group()) {
+      const Group& group = tree.group();
+      static constexpr char kOpen[] = "({[", kClose[] = ")}]";
+      const auto delimiter = static_cast<size_t>(group.delimiter());
+      out += kOpen[delimiter];
+      for (const TokenTree& inner : group.stream()) write(inner, out);
+      if (!group.stream().empty()) out.pop_back();
+      out += kClose[delimiter];
+      out += ' ';
+    } else if (tree.is_punct()) {
+      out += tree.punct().as_char();
+      if (tree.punct().spacing() == Spacing::Alone) out += ' ';
+    } else {
+      if (tree.is_literal()) {
+        out += tree.literal().repr();
+      } else {
+        if (tree.ident().is_raw()) out += "r#";
+        out += tree.ident().text();
+      }
+      out += ' ';
+    }
+  }
+
+  void text_token(Tag tag, std::optional<Span> span, std::string_view text) {
     bytes.push_back(tag);
-    number(span.id);
+    if (span) number(span->id);
     number(text.size());
     bytes.insert(bytes.end(), text.begin(), text.end());
   }
@@ -77,6 +184,9 @@ class Encoder {
     }
     bytes.push_back(static_cast<uint8_t>(n));
   }
+
+  bool text_runs_;
+  Plain plain_;
 };
 
 class Decoder {
@@ -92,16 +202,28 @@ class Decoder {
  private:
   Result<TokenStream> stream(size_t depth) {
     const uint64_t count = number();
-    // Every tree takes at least two bytes; a larger count is a lie.
+    // Every entry takes at least two bytes; a larger count is a lie.
     if (count > bytes_.size() - pos_) malformed("token count exceeds the buffer");
-    std::vector<TokenTree> trees;
-    trees.reserve(count);
-    for (uint64_t i = 0; i < count; ++i) trees.push_back(ZORV_TRY(tree(depth)));
-    return TokenStream(std::move(trees));
+    TokenStream tokens;
+    tokens.trees().reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+      const uint8_t tag = byte();
+      if (tag == kText) {
+        tokens.extend(source());
+      } else {
+        tokens.push(ZORV_TRY(tree(tag, depth)));
+      }
+    }
+    return tokens;
   }
 
-  Result<TokenTree> tree(size_t depth) {
-    const uint8_t tag = byte();
+  TokenStream source() {
+    auto tokens = zorv_syntax::lex(text(), {.call_site_spans = true});
+    if (!tokens) malformed("text that is no token run");
+    return std::move(*tokens);
+  }
+
+  Result<TokenTree> tree(uint8_t tag, size_t depth) {
     switch (tag) {
       case kGroup: {
         const uint8_t delimiter = byte();
@@ -114,11 +236,12 @@ class Decoder {
       }
       case kIdent:
       case kRawIdent: {
+        // The compiler's identifiers are taken as they come: it knows the
+        // Unicode version of its own grammar, and `$crate` is one of them.
         const Span at = span();
         std::string name = text();
-        const bool raw = tag == kRawIdent;
-        if (!Ident::is_valid(raw ? "r#" + name : name)) malformed("invalid identifier");
-        return TokenTree(Ident::unchecked(std::move(name), raw, at));
+        if (name.empty()) malformed("empty identifier");
+        return TokenTree(Ident::unchecked(std::move(name), tag == kRawIdent, at));
       }
       case kPunctAlone:
       case kPunctJoint: {
@@ -175,8 +298,8 @@ class Decoder {
 
 std::vector<uint8_t> run(const DeriveEntry& entry, std::span<const uint8_t> input) {
   auto tokens = decode(input);
-  if (!tokens) return encode(tokens.error().to_compile_error());
-  return encode(entry.function(*tokens));
+  if (!tokens) return encode_output(tokens.error().to_compile_error());
+  return encode_output(entry.function(*tokens));
 }
 
 // Copies the parts, end to end, into a buffer for the Rust side; allocates
@@ -201,7 +324,13 @@ Status reply(Status status, std::initializer_list<std::string_view> parts, uint8
 }  // namespace
 
 std::vector<uint8_t> encode(const TokenStream& tokens) {
-  Encoder encoder;
+  Encoder encoder(false);
+  encoder.stream(tokens);
+  return std::move(encoder.bytes);
+}
+
+std::vector<uint8_t> encode_output(const TokenStream& tokens) {
+  Encoder encoder(true);
   encoder.stream(tokens);
   return std::move(encoder.bytes);
 }

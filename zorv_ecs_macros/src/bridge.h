@@ -6,9 +6,12 @@
 //           | IDENT span text | RAW_IDENT span text     (text without r#)
 //           | PUNCT_ALONE span char | PUNCT_JOINT span char
 //           | LITERAL span text                         (as written in source)
+//           | TEXT text                                 (source of call-site tokens)
 //
 // Numbers are LEB128, a text is its length and UTF-8 bytes, a delimiter or
 // char one byte. Span id 0 is the call site, n the n-th span of the input.
+// A TEXT entry stands for the tokens its source lexes to, all at the call
+// site; only output is written with them.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +26,11 @@ namespace zorv_ecs_macros::bridge {
 
 enum Status : int32_t { kTokens = 0, kStop = 1, kOutOfMemory = 2 };
 
+// Every token on its own, as the input crosses.
 std::vector<uint8_t> encode(const zorv_syntax::TokenStream& tokens);
+// Runs of call-site tokens as TEXT, which the compiler builds far more
+// cheaply than token by token; the rest on its own, to keep its span.
+std::vector<uint8_t> encode_output(const zorv_syntax::TokenStream& tokens);
 
 // The tokens of a buffer. A group nested deeper than kMaxNesting is an
 // error at that group; a buffer that is no encoding stops the derive.

@@ -39,12 +39,10 @@ extern "C" {
 /// Runs the derive of `slot` (1-based, in the order of the table in lib.rs).
 pub fn derive(slot: u32, input: TokenStream) -> TokenStream {
     let name = NAMES[slot as usize - 1];
-    let (bytes, spans) = codec::encode(input);
-    let (status, reply) = call(slot, &bytes);
+    let input = codec::encode(input);
+    let (status, reply) = call(slot, &input.bytes);
     match (status, reply) {
-        (STATUS_TOKENS, Some(reply)) => codec::decode(&reply, &spans).unwrap_or_else(|why| {
-            panic!("derive({name}) produced output that cannot be turned into tokens: {why}")
-        }),
+        (STATUS_TOKENS, Some(reply)) => codec::decode(&reply, &input),
         (STATUS_STOP, Some(reply)) => panic!("{}", String::from_utf8_lossy(&reply)),
         _ => panic!("derive({name}) failed: the C++ core could not allocate its output"),
     }

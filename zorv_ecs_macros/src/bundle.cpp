@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/bundle.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/shape.h"
@@ -48,8 +49,7 @@ BundleFields classify(const zorv_syntax::Fields& fields,
       continue;
     }
     out.active_types.push_back(field.type.tokens);
-    out.active_field_locals.push_back(
-        zorv_syntax::format_ident("field_{}", {member.unraw_text()}, member.span));
+    out.active_field_locals.push_back(zorv_syntax::format_ident("field_{}", {member}, member.span));
     out.active_members.push_back(std::move(member));
   }
   return out;
@@ -69,19 +69,30 @@ std::vector<Ident> captured_params(const zorv_syntax::Generics& generics) {
   return params;
 }
 
+// `Bundle::function(components)` of every active field, chained in order.
+TokenStream each_field(const Path& path, const BundleFields& f, const char* function) {
+  static const Template call("<#T as #P::bundle::Bundle>::#function(components)",
+                             {"T", "P", "function"});
+  const Ident name(function, zorv_syntax::Span::call_site());
+  std::vector<TokenStream> iterators;
+  for (const TokenStream& type : f.active_types) {
+    iterators.push_back(call({{"T", type}, {"P", path}, {"function", name}}));
+  }
+  return iter_chain::chain_iterators(iterators);
+}
+
 TokenStream bundle_impl(const DeriveInput& input, const Path& path,
                         const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
   static const Template tmpl(
       "unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC { "
       "fn component_ids(components: &mut #P::component::ComponentsRegistrator,) "
       "-> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> { "
-      "::core::iter::empty() "
-      "#(.chain(<#active_types as #P::bundle::Bundle>::component_ids(components)))* } "
+      "#component_ids } "
       "fn get_component_ids(components: &#P::component::Components,) "
       "-> impl #Iterator<Item = #Option<#P::component::ComponentId>> { "
-      "::core::iter::empty() "
-      "#(.chain(<#active_types as #P::bundle::Bundle>::get_component_ids(components)))* } }",
-      {"IG", "P", "Name", "TG", "WC", "Iterator", "Option", "params", "active_types"});
+      "#get_component_ids } }",
+      {"IG", "P", "Name", "TG", "WC", "Iterator", "Option", "params", "component_ids",
+       "get_component_ids"});
   return tmpl({{"IG", split.impl_generics},
                {"P", path},
                {"Name", input.ident},
@@ -90,7 +101,8 @@ TokenStream bundle_impl(const DeriveInput& input, const Path& path,
                {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
                {"Option", zorv_macro_utils::fq_std::FQOption{}},
                {"params", captured_params(input.generics)},
-               {"active_types", f.active_types}});
+               {"component_ids", each_field(path, f, "component_ids")},
+               {"get_component_ids", each_field(path, f, "get_component_ids")}});
 }
 
 TokenStream from_components_impl(const DeriveInput& input, const Path& path,

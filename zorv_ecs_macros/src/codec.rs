@@ -6,13 +6,23 @@
 //!         | IDENT span text | RAW_IDENT span text     (text without `r#`)
 //!         | PUNCT_ALONE span char | PUNCT_JOINT span char
 //!         | LITERAL span text                         (as written in source)
+//!         | TEXT text                                 (source of call-site tokens)
 //! ```
 //!
 //! Numbers are LEB128, a text is its length followed by its UTF-8 bytes, a
 //! delimiter or char one byte. Span 0 is the call site; span n is the n-th
-//! span met while encoding the input.
+//! span met while encoding the input. Only the core writes TEXT: a run of
+//! tokens that all have the call-site span, which `TokenStream::from_str`
+//! builds at a fraction of the cost of building them one by one.
+//!
+//! The Rust face is compiled in the user's dev profile, unoptimised: the
+//! loops below index bytes directly and trust what the core wrote, which
+//! checks every identifier it emits.
 
-use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use proc_macro::{
+    token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
+};
+use std::fmt::Write;
 
 const GROUP: u8 = 0;
 const IDENT: u8 = 1;
@@ -20,259 +30,301 @@ const RAW_IDENT: u8 = 2;
 const PUNCT_ALONE: u8 = 3;
 const PUNCT_JOINT: u8 = 4;
 const LITERAL: u8 = 5;
+const TEXT: u8 = 6;
 
-// Generated code nests a few levels deeper than its input, whose depth the
-// C++ core bounds; anything far beyond is a corrupt buffer.
-const MAX_DEPTH: usize = 4096;
+const DELIMITERS: [Delimiter; 4] = [
+    Delimiter::Parenthesis,
+    Delimiter::Brace,
+    Delimiter::Bracket,
+    Delimiter::None,
+];
 
-/// The encoded stream and the spans that its ids number.
-pub fn encode(input: TokenStream) -> (Vec<u8>, Vec<Span>) {
-    let mut encoder = Encoder {
+/// An encoded input and what its output refers back to.
+pub struct Input {
+    pub bytes: Vec<u8>,
+    /// By span id; id 0 is the call site.
+    spans: Vec<Span>,
+    /// The `$crate` identifiers of the input by span id. A proc macro cannot
+    /// make one, so the output's `$crate` is the input's token itself.
+    crates: Vec<(usize, Ident)>,
+}
+
+/// The encoded stream, and the spans that its ids number.
+pub fn encode(input: TokenStream) -> Input {
+    let mut out = Input {
         bytes: Vec::new(),
-        spans: Vec::new(),
+        spans: vec![Span::call_site()],
+        crates: Vec::new(),
     };
     // Iterative, so that deeply nested input cannot exhaust the stack here;
     // the C++ side refuses it with a compile error instead.
-    let mut levels = vec![encoder.open_stream(input)];
+    let mut levels: Vec<token_stream::IntoIter> = vec![out.open(input)];
     while let Some(level) = levels.last_mut() {
-        match level.next() {
-            Some(tree) => {
-                if let Some(inner) = encoder.tree(tree) {
-                    let inner = encoder.open_stream(inner);
-                    levels.push(inner);
-                }
-            }
+        let tree = match level.next() {
+            Some(tree) => tree,
             None => {
                 levels.pop();
+                continue;
             }
-        }
-    }
-    (encoder.bytes, encoder.spans)
-}
-
-struct Encoder {
-    bytes: Vec<u8>,
-    spans: Vec<Span>,
-}
-
-impl Encoder {
-    fn open_stream(&mut self, stream: TokenStream) -> std::vec::IntoIter<TokenTree> {
-        let trees: Vec<TokenTree> = stream.into_iter().collect();
-        self.number(trees.len());
-        trees.into_iter()
-    }
-
-    // Writes the tree; a group's contents are returned for the caller to
-    // write next.
-    fn tree(&mut self, tree: TokenTree) -> Option<TokenStream> {
+        };
         match tree {
             TokenTree::Group(group) => {
-                self.bytes.push(GROUP);
-                self.bytes.push(match group.delimiter() {
+                out.bytes.push(GROUP);
+                out.bytes.push(match group.delimiter() {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
                     Delimiter::None => 3,
                 });
-                self.span(group.span());
-                self.span(group.span_open());
-                self.span(group.span_close());
-                return Some(group.stream());
+                out.span(group.span());
+                out.span(group.span_open());
+                out.span(group.span_close());
+                let inner = out.open(group.stream());
+                levels.push(inner);
             }
             TokenTree::Ident(ident) => {
-                let text = ident.to_string();
-                match text.strip_prefix("r#") {
-                    Some(raw) => self.text_token(RAW_IDENT, ident.span(), raw),
-                    None => self.text_token(IDENT, ident.span(), &text),
+                let tag_at = out.bytes.len();
+                out.bytes.push(IDENT);
+                let id = out.span(ident.span());
+                let at = out.text(&ident);
+                match out.bytes[at] {
+                    b'r' if out.bytes[at..].starts_with(b"r#") => {
+                        let name = out.bytes.split_off(at + 2);
+                        out.bytes.truncate(tag_at);
+                        out.bytes.push(RAW_IDENT);
+                        out.number(id);
+                        out.number(name.len());
+                        out.bytes.extend_from_slice(&name);
+                    }
+                    b'$' => out.crates.push((id, ident)),
+                    _ => {}
                 }
             }
             TokenTree::Punct(punct) => {
-                self.bytes.push(match punct.spacing() {
+                out.bytes.push(match punct.spacing() {
                     Spacing::Alone => PUNCT_ALONE,
                     Spacing::Joint => PUNCT_JOINT,
                 });
-                self.span(punct.span());
-                self.bytes.push(punct.as_char() as u8);
+                out.span(punct.span());
+                out.bytes.push(punct.as_char() as u8);
             }
             TokenTree::Literal(literal) => {
-                self.text_token(LITERAL, literal.span(), &literal.to_string());
+                out.bytes.push(LITERAL);
+                out.span(literal.span());
+                out.text(&literal);
             }
         }
-        None
+    }
+    out
+}
+
+impl Input {
+    // The trees of a stream after their count, which the compiler's
+    // iterator knows exactly.
+    fn open(&mut self, stream: TokenStream) -> token_stream::IntoIter {
+        let trees = stream.into_iter();
+        if let (count, Some(upper)) = trees.size_hint() {
+            if count == upper {
+                self.number(count);
+                return trees;
+            }
+        }
+        let trees: Vec<TokenTree> = trees.collect();
+        self.number(trees.len());
+        TokenStream::from_iter(trees).into_iter()
     }
 
-    fn text_token(&mut self, tag: u8, span: Span, text: &str) {
-        self.bytes.push(tag);
-        self.span(span);
-        self.number(text.len());
-        self.bytes.extend_from_slice(text.as_bytes());
-    }
-
-    fn span(&mut self, span: Span) {
+    fn span(&mut self, span: Span) -> usize {
+        let id = self.spans.len();
         self.spans.push(span);
-        self.number(self.spans.len());
+        self.number(id);
+        id
+    }
+
+    // Writes the token's text after a one-byte length, and returns where
+    // the text starts. Identifiers are short: a longer text moves once.
+    fn text(&mut self, token: &dyn std::fmt::Display) -> usize {
+        let len_at = self.bytes.len();
+        self.bytes.push(0);
+        let _ = write!(Bytes(&mut self.bytes), "{token}");
+        let len = self.bytes.len() - len_at - 1;
+        if len < 0x80 {
+            self.bytes[len_at] = len as u8;
+            return len_at + 1;
+        }
+        let text = self.bytes.split_off(len_at + 1);
+        self.bytes.truncate(len_at);
+        self.number(len);
+        let at = self.bytes.len();
+        self.bytes.extend_from_slice(&text);
+        at
     }
 
     fn number(&mut self, mut n: usize) {
-        loop {
-            let byte = (n & 0x7f) as u8;
+        while n >= 0x80 {
+            self.bytes.push(n as u8 | 0x80);
             n >>= 7;
-            if n == 0 {
-                self.bytes.push(byte);
-                return;
+        }
+        self.bytes.push(n as u8);
+    }
+}
+
+struct Bytes<'a>(&'a mut Vec<u8>);
+
+impl Write for Bytes<'_> {
+    fn write_str(&mut self, s: &str) -> std::fmt::Result {
+        self.0.extend_from_slice(s.as_bytes());
+        Ok(())
+    }
+}
+
+// A group being rebuilt: what it holds so far and where it resumes.
+struct Level {
+    trees: Vec<TokenTree>,
+    // Runs already made into streams, text runs among them.
+    parts: Vec<TokenStream>,
+    left: usize,
+    delimiter: Delimiter,
+    span: Span,
+}
+
+impl Level {
+    fn new(left: usize, delimiter: Delimiter, span: Span) -> Level {
+        Level {
+            trees: Vec::with_capacity(left),
+            parts: Vec::new(),
+            left,
+            delimiter,
+            span,
+        }
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.parts.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        if !self.trees.is_empty() {
+            self.parts.push(self.trees.into_iter().collect());
+        }
+        self.parts.into_iter().collect()
+    }
+}
+
+/// The tokens of a stream that the core encoded. A buffer the core cannot
+/// have written panics with the reason.
+pub fn decode(bytes: &[u8], input: &Input) -> TokenStream {
+    let spans = &input.spans[..];
+    let mut pos = 0;
+    let mut stack: Vec<Level> = Vec::new();
+    let mut level = Level::new(number(bytes, &mut pos), Delimiter::None, spans[0]);
+    loop {
+        if level.left == 0 {
+            let Some(outer) = stack.pop() else {
+                break;
+            };
+            let inner = std::mem::replace(&mut level, outer);
+            let (delimiter, span) = (inner.delimiter, inner.span);
+            let mut group = Group::new(delimiter, inner.finish());
+            group.set_span(span);
+            level.trees.push(TokenTree::Group(group));
+            continue;
+        }
+        level.left -= 1;
+        let tag = bytes[pos];
+        pos += 1;
+        if tag == TEXT {
+            let run = text(bytes, &mut pos);
+            let run: TokenStream = run.parse().unwrap_or_else(|_| malformed(run));
+            if !level.trees.is_empty() {
+                let trees = std::mem::take(&mut level.trees);
+                level.parts.push(trees.into_iter().collect());
             }
-            self.bytes.push(byte | 0x80);
+            level.parts.push(run);
+            continue;
         }
-    }
-}
-
-/// The tokens of an encoded stream, or why they cannot be built.
-pub fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
-    let mut decoder = Decoder {
-        bytes,
-        pos: 0,
-        spans,
-    };
-    let stream = decoder.stream(0)?;
-    if decoder.pos != bytes.len() {
-        return Err("trailing bytes after the token stream".to_string());
-    }
-    Ok(stream)
-}
-
-struct Decoder<'a> {
-    bytes: &'a [u8],
-    pos: usize,
-    spans: &'a [Span],
-}
-
-impl Decoder<'_> {
-    fn stream(&mut self, depth: usize) -> Result<TokenStream, String> {
-        if depth > MAX_DEPTH {
-            return Err("groups nested too deeply".to_string());
+        if tag == GROUP {
+            let delimiter = DELIMITERS[bytes[pos] as usize];
+            pos += 1;
+            let span = spans[number(bytes, &mut pos)];
+            number(bytes, &mut pos);
+            number(bytes, &mut pos);
+            let inner = Level::new(number(bytes, &mut pos), delimiter, span);
+            stack.push(std::mem::replace(&mut level, inner));
+            continue;
         }
-        let count = self.number()?;
-        let mut trees = Vec::with_capacity(count.min(self.bytes.len()));
-        for _ in 0..count {
-            trees.push(self.tree(depth)?);
-        }
-        Ok(trees.into_iter().collect())
-    }
-
-    fn tree(&mut self, depth: usize) -> Result<TokenTree, String> {
-        let tag = self.byte()?;
-        match tag {
-            GROUP => {
-                let delimiter = match self.byte()? {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    3 => Delimiter::None,
-                    other => return Err(format!("unknown delimiter {other}")),
-                };
-                let span = self.span()?;
-                self.span()?;
-                self.span()?;
-                let mut group = Group::new(delimiter, self.stream(depth + 1)?);
-                group.set_span(span);
-                Ok(group.into())
-            }
-            IDENT | RAW_IDENT => {
-                let span = self.span()?;
-                let text = self.text()?;
-                let raw = tag == RAW_IDENT;
-                if !is_ident(text) || (raw && !can_be_raw(text)) {
-                    let prefix = if raw { "r#" } else { "" };
-                    return Err(format!("`{prefix}{text}` is not a valid identifier"));
-                }
-                let ident = if raw {
-                    Ident::new_raw(text, span)
+        let id = number(bytes, &mut pos);
+        let span = spans[id];
+        let tree = match tag {
+            IDENT => {
+                let name = text(bytes, &mut pos);
+                if name.as_bytes()[0] == b'$' {
+                    TokenTree::Ident(input_crate(input, id, name))
                 } else {
-                    Ident::new(text, span)
-                };
-                Ok(ident.into())
-            }
-            PUNCT_ALONE | PUNCT_JOINT => {
-                let span = self.span()?;
-                let ch = self.byte()? as char;
-                if !"=<>!~+-*/%^&|@.,;:#$?'".contains(ch) {
-                    return Err(format!("{ch:?} is not a punctuation character"));
+                    TokenTree::Ident(Ident::new(name, span))
                 }
+            }
+            RAW_IDENT => TokenTree::Ident(Ident::new_raw(text(bytes, &mut pos), span)),
+            PUNCT_ALONE | PUNCT_JOINT => {
                 let spacing = if tag == PUNCT_JOINT {
                     Spacing::Joint
                 } else {
                     Spacing::Alone
                 };
-                let mut punct = Punct::new(ch, spacing);
+                let mut punct = Punct::new(bytes[pos] as char, spacing);
+                pos += 1;
                 punct.set_span(span);
-                Ok(punct.into())
+                TokenTree::Punct(punct)
             }
             LITERAL => {
-                let span = self.span()?;
-                let text = self.text()?;
-                let mut literal: Literal = text
-                    .parse()
-                    .map_err(|_| format!("`{text}` is not a valid literal"))?;
+                let repr = text(bytes, &mut pos);
+                let mut literal: Literal = repr.parse().unwrap_or_else(|_| malformed(repr));
                 literal.set_span(span);
-                Ok(literal.into())
+                TokenTree::Literal(literal)
             }
-            other => Err(format!("unknown token kind {other}")),
-        }
+            _ => malformed(&format!("token kind {tag}")),
+        };
+        level.trees.push(tree);
     }
-
-    fn span(&mut self) -> Result<Span, String> {
-        match self.number()? {
-            0 => Ok(Span::call_site()),
-            n => self
-                .spans
-                .get(n - 1)
-                .copied()
-                .ok_or_else(|| format!("unknown span {n}")),
-        }
+    if pos != bytes.len() {
+        malformed("trailing bytes");
     }
-
-    fn text(&mut self) -> Result<&str, String> {
-        let len = self.number()?;
-        let end = self
-            .pos
-            .checked_add(len)
-            .filter(|&end| end <= self.bytes.len());
-        let end = end.ok_or_else(|| "text runs past the end of the buffer".to_string())?;
-        let text = std::str::from_utf8(&self.bytes[self.pos..end])
-            .map_err(|_| "text is not UTF-8".to_string())?;
-        self.pos = end;
-        Ok(text)
-    }
-
-    fn number(&mut self) -> Result<usize, String> {
-        let mut n: usize = 0;
-        for shift in (0..64).step_by(7) {
-            let byte = self.byte()?;
-            n |= usize::from(byte & 0x7f) << shift;
-            if byte & 0x80 == 0 {
-                return Ok(n);
-            }
-        }
-        Err("number too long".to_string())
-    }
-
-    fn byte(&mut self) -> Result<u8, String> {
-        let byte = *self.bytes.get(self.pos).ok_or("buffer ends early")?;
-        self.pos += 1;
-        Ok(byte)
-    }
+    level.finish()
 }
 
-fn is_ident(text: &str) -> bool {
-    let mut chars = text.chars();
-    match chars.next() {
-        Some(first) if first == '_' || first.is_alphabetic() => {
-            chars.all(|c| c == '_' || c.is_alphanumeric())
+// The input's own `$crate` token where the core carried one out; any
+// other `$` name is built as the core wrote it.
+fn input_crate(input: &Input, id: usize, name: &str) -> Ident {
+    for (at, ident) in &input.crates {
+        if *at == id {
+            return ident.clone();
         }
-        _ => false,
     }
+    Ident::new(name, input.spans[id])
 }
 
-fn can_be_raw(text: &str) -> bool {
-    !matches!(text, "_" | "crate" | "self" | "Self" | "super")
+#[inline(always)]
+fn number(bytes: &[u8], pos: &mut usize) -> usize {
+    let mut byte = bytes[*pos];
+    *pos += 1;
+    let mut n = (byte & 0x7f) as usize;
+    let mut shift = 7;
+    while byte & 0x80 != 0 {
+        byte = bytes[*pos];
+        *pos += 1;
+        n |= ((byte & 0x7f) as usize) << shift;
+        shift += 7;
+    }
+    n
+}
+
+#[inline(always)]
+fn text<'a>(bytes: &'a [u8], pos: &mut usize) -> &'a str {
+    let len = number(bytes, pos);
+    let start = *pos;
+    *pos += len;
+    std::str::from_utf8(&bytes[start..*pos]).unwrap_or_else(|_| malformed("text"))
+}
+
+fn malformed(what: &str) -> ! {
+    panic!("malformed token buffer at {what}")
 }

@@ -33,28 +33,30 @@ struct QueryDataContext {
 
 TokenStream item_struct_of(const QueryDataContext& c, const Ident& struct_name,
                            const Ident& item_name, const std::vector<TokenStream>& field_types) {
-  return world_query::item_struct(
-      c.path, c.fields, c.derive_attr, struct_name, c.input.vis, item_name, field_types,
-      c.generics.ws.impl_generics, c.lists.attrs, c.lists.visibilities, c.lists.members,
-      c.generics.plain.type_generics, c.generics.ws.type_generics, c.generics.ws.where_clause);
+  return world_query::item_struct(c.path, c.fields, c.derive_attr, struct_name, c.input.vis,
+                                  item_name, field_types, c.generics.ws.impl_generics,
+                                  c.lists.attrs, c.lists.visibilities, c.lists.members,
+                                  c.generics.plain.type_generics, c.generics.ws.type_generics,
+                                  c.generics.ws.where_clause, c.generics.lifetimes);
 }
 
 TokenStream world_query_of(const QueryDataContext& c, const Ident& struct_name,
                            const Ident& fetch_name, const std::vector<TokenStream>& field_types) {
-  return world_query::world_query_impl(c.path, struct_name, c.input.vis, fetch_name, field_types,
-                                       c.generics.plain.impl_generics, c.generics.w.impl_generics,
-                                       c.generics.plain.type_generics, c.generics.w.type_generics,
-                                       c.lists.slots, c.names.marker_name, c.names.state_name,
-                                       c.generics.plain.where_clause, c.generics.w.where_clause);
+  return world_query::world_query_impl(
+      c.path, struct_name, c.input.vis, fetch_name, field_types, c.generics.plain.impl_generics,
+      c.generics.w.impl_generics, c.generics.plain.type_generics, c.generics.w.type_generics,
+      c.lists.slots, c.names.marker_name, c.names.state_name, c.generics.plain.where_clause,
+      c.generics.w.where_clause, c.generics.lifetimes);
 }
 
 TokenStream contiguous_item_of(const QueryDataContext& c, const Ident& struct_name,
                                const Ident& item_name,
                                const std::vector<TokenStream>& field_types) {
-  return contiguous_item_struct(
-      c.path, c.fields, c.derive_attr, struct_name, c.input.vis, item_name, field_types,
-      c.generics.ws.impl_generics, c.lists.attrs, c.lists.visibilities, c.lists.members,
-      c.generics.plain.type_generics, c.generics.ws.type_generics, c.generics.ws.where_clause);
+  return contiguous_item_struct(c.path, c.fields, c.derive_attr, struct_name, c.input.vis,
+                                item_name, field_types, c.generics.ws.impl_generics, c.lists.attrs,
+                                c.lists.visibilities, c.lists.members,
+                                c.generics.plain.type_generics, c.generics.ws.type_generics,
+                                c.generics.ws.where_clause, c.generics.lifetimes);
 }
 
 TokenStream contiguous_impl_of(const QueryDataContext& c, const Ident& struct_name,
@@ -63,7 +65,7 @@ TokenStream contiguous_impl_of(const QueryDataContext& c, const Ident& struct_na
   return contiguous_query_data_impl(c.path, struct_name, item_name, field_types,
                                     c.generics.plain.impl_generics, c.generics.plain.type_generics,
                                     c.generics.ws.type_generics, c.lists.members, c.lists.slots,
-                                    c.generics.plain.where_clause);
+                                    c.generics.plain.where_clause, c.generics.lifetimes);
 }
 
 // Types meant for the user: the item structs and the read-only variant.
@@ -124,7 +126,8 @@ TokenStream derive_query_data_impl(const TokenStream& tokens) {
   const QueryDataNames names = query_data_names(input.ident, attributes->mutable_, tokens);
   auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(QueryData)");
   if (!fields) return fields.error().to_compile_error();
-  const QueryDataFields lists = query_data_fields(path, *fields.value());
+  const QueryDataFields lists =
+      query_data_fields(path, *fields.value(), input.generics, generics.lifetimes);
   static const zorv_syntax::Template tmpl("#[derive(#derives)]", {"derives"});
   const TokenStream derive_attr = tmpl({{"derives", attributes->derives}});
   const QueryDataContext context{path,     input, *fields.value(), attributes.value(),

@@ -15,7 +15,8 @@ TokenStream contiguous_item_struct(
     const std::vector<std::vector<zorv_syntax::Attribute>>& field_attrs,
     const std::vector<zorv_syntax::Visibility>& field_visibilities,
     const std::vector<zorv_syntax::Member>& members, const TokenStream& type_generics,
-    const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
+    const TokenStream& type_generics_ws, const TokenStream& where_clause_ws,
+    const world_query::QueryLifetimes& lifetimes) {
   static const Template doc_concat(R"q(
     ::core::concat!(
       "Automatically generated [`ContiguousQueryData`](",
@@ -30,8 +31,9 @@ TokenStream contiguous_item_struct(
   std::vector<TokenStream> contiguous_types;
   for (const TokenStream& type : field_types) {
     static const Template contiguous_type(
-        "<#F as #P::query::ContiguousQueryData>::Contiguous<'__w, '__s>", {"F", "P"});
-    contiguous_types.push_back(contiguous_type({{"F", type}, {"P", path}}));
+        "<#F as #P::query::ContiguousQueryData>::Contiguous<#w, #s>", {"F", "P", "w", "s"});
+    contiguous_types.push_back(
+        contiguous_type({{"F", type}, {"P", path}, {"w", lifetimes.w}, {"s", lifetimes.s}}));
   }
   return world_query::item_type(fields, derive_attr, item_doc, struct_name, vis,
                                 contiguous_item_name, contiguous_types, impl_generics_ws,
@@ -44,17 +46,17 @@ TokenStream contiguous_query_data_impl(
     const std::vector<TokenStream>& field_types, const TokenStream& impl_generics,
     const TokenStream& type_generics, const TokenStream& type_generics_ws,
     const std::vector<zorv_syntax::Member>& members, const std::vector<Ident>& slots,
-    const TokenStream& where_clause) {
+    const TokenStream& where_clause, const world_query::QueryLifetimes& lifetimes) {
   static const Template tmpl(R"q(
     impl #IG #P::query::ContiguousQueryData for #struct_name #TG #WC {
-      type Contiguous<'__w, '__s> = #contiguous_item_name #TG_ws;
+      type Contiguous<#w, #s> = #contiguous_item_name #TG_ws;
 
-      unsafe fn fetch_contiguous<'__w, '__s>(
-        _state: &'__s <Self as #P::query::WorldQuery>::State,
-        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<'__w>,
-        _entities: &'__w [#P::entity::Entity],
+      unsafe fn fetch_contiguous<#w, #s>(
+        _state: &#s <Self as #P::query::WorldQuery>::State,
+        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<#w>,
+        _entities: &#w [#P::entity::Entity],
         _range: ::core::ops::Range<u32>,
-      ) -> Self::Contiguous<'__w, '__s> {
+      ) -> Self::Contiguous<#w, #s> {
         #contiguous_item_name {
           #(#members: <#field_types>::fetch_contiguous(
             &_state.#slots,
@@ -67,7 +69,7 @@ TokenStream contiguous_query_data_impl(
     }
   )q",
                              {"IG", "P", "struct_name", "TG", "WC", "contiguous_item_name", "TG_ws",
-                              "members", "field_types", "slots"});
+                              "members", "field_types", "slots", "w", "s"});
   return tmpl({{"IG", impl_generics},
                {"P", path},
                {"struct_name", struct_name},
@@ -77,7 +79,9 @@ TokenStream contiguous_query_data_impl(
                {"TG_ws", type_generics_ws},
                {"members", members},
                {"field_types", field_types},
-               {"slots", slots}});
+               {"slots", slots},
+               {"w", lifetimes.w},
+               {"s", lifetimes.s}});
 }
 
 }  // namespace zorv_ecs_macros::query_data

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_syntax/src/syntax.h"
 #include "zorv_syntax/src/token.h"
 
@@ -20,13 +21,14 @@ TokenStream contiguous_item_struct(
     const std::vector<std::vector<zorv_syntax::Attribute>>& field_attrs,
     const std::vector<zorv_syntax::Visibility>& field_visibilities,
     const std::vector<zorv_syntax::Member>& members, const TokenStream& type_generics,
-    const TokenStream& type_generics_ws, const TokenStream& where_clause_ws);
+    const TokenStream& type_generics_ws, const TokenStream& where_clause_ws,
+    const world_query::QueryLifetimes& lifetimes);
 
 TokenStream contiguous_query_data_impl(
     const zorv_syntax::Path& path, const Ident& struct_name, const Ident& contiguous_item_name,
     const std::vector<TokenStream>& field_types, const TokenStream& impl_generics,
     const TokenStream& type_generics, const TokenStream& type_generics_ws,
     const std::vector<zorv_syntax::Member>& members, const std::vector<Ident>& slots,
-    const TokenStream& where_clause);
+    const TokenStream& where_clause, const world_query::QueryLifetimes& lifetimes);
 
 }  // namespace zorv_ecs_macros::query_data

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_syntax/src/syntax.h"
 #include "zorv_syntax/src/token.h"
 
@@ -17,6 +18,7 @@ struct QueryDataGenerics {
   zorv_syntax::SplitGenerics w;      // with '__w first
   zorv_syntax::SplitGenerics ws;     // with '__w and '__s first
   TokenStream user_predicates;       // the item's own predicates, as written
+  world_query::QueryLifetimes lifetimes;
 };
 
 QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics);
@@ -40,12 +42,15 @@ QueryDataNames query_data_names(const Ident& name, bool is_mutable, const TokenS
 struct QueryDataFields {
   std::vector<TokenStream> types;
   std::vector<TokenStream> read_only_types;  // `<F as P::query::QueryData>::ReadOnly`
+  std::vector<TokenStream> predicate_types;  // `for<'__a> F`, see `higher_ranked_types`
   std::vector<std::vector<zorv_syntax::Attribute>> attrs;
   std::vector<zorv_syntax::Visibility> visibilities;
   std::vector<zorv_syntax::Member> members;
   std::vector<Ident> slots;
 };
 
-QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_syntax::Fields& fields);
+QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_syntax::Fields& fields,
+                                  const zorv_syntax::Generics& generics,
+                                  const world_query::QueryLifetimes& lifetimes);
 
 }  // namespace zorv_ecs_macros::query_data

@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_traits.h"
 
+#include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -25,6 +26,16 @@ TokenStream bool_literal(bool value) {
       {zorv_syntax::Ident(value ? "true" : "false", zorv_syntax::Span::call_site())});
 }
 
+// Every field's accesses, in field order.
+TokenStream iter_access_body(const QueryDataFields& lists) {
+  static const Template access("<#F>::iter_access(&_state.#slot)", {"F", "slot"});
+  std::vector<TokenStream> accesses;
+  for (size_t i = 0; i < lists.types.size(); ++i) {
+    accesses.push_back(access({{"F", lists.types[i]}, {"slot", lists.slots[i]}}));
+  }
+  return iter_chain::chain_iterators(accesses);
+}
+
 TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& form,
                             const QueryDataGenerics& generics, const QueryDataFields& lists,
                             const QueryDataNames& names) {
@@ -34,11 +45,11 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
       const IS_READ_ONLY: bool = #is_read_only;
       const IS_ARCHETYPAL: bool = true #(&& <#item_types as #P::query::QueryData>::IS_ARCHETYPAL)*;
       type ReadOnly = #read_only_name #TG;
-      type Item<'__w, '__s> = #item_name #TG_ws;
+      type Item<#w, #s> = #item_name #TG_ws;
 
-      fn shrink<'__wlong: '__wshort, '__wshort, '__s>(
-        item: Self::Item<'__wlong, '__s>
-      ) -> Self::Item<'__wshort, '__s> {
+      fn shrink<#wlong: #wshort, #wshort, #s>(
+        item: Self::Item<#wlong, #s>
+      ) -> Self::Item<#wshort, #s> {
         #item_name {
           #(#members: <#item_types>::shrink(item.#members),)*
         }
@@ -54,12 +65,12 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
 
       #[doc = r" SAFETY: we call `fetch` for each member that implements `Fetch`."]
       #[inline(always)]
-      unsafe fn fetch<'__w, '__s>(
-        _state: &'__s Self::State,
-        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<'__w>,
+      unsafe fn fetch<#w, #s>(
+        _state: &#s Self::State,
+        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<#w>,
         _entity: #P::entity::Entity,
         _table_row: #P::storage::TableRow,
-      ) -> #Option<Self::Item<'__w, '__s>> {
+      ) -> #Option<Self::Item<#w, #s>> {
         #Option::Some(Self::Item {
           #(#members: <#item_types>::fetch(&_state.#slots, &mut _fetch.#slots, _entity, _table_row)?,)*
         })
@@ -68,12 +79,20 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
       fn iter_access(
         _state: &Self::State,
       ) -> impl #Iterator<Item = #P::query::EcsAccessType<'_>> {
-        ::core::iter::empty() #(.chain(<#field_types>::iter_access(&_state.#slots)))*
+        #accesses
       }
     }
   )q",
-      {"IG", "P", "Name", "TG", "WC", "is_read_only", "item_types", "read_only_name", "item_name",
-       "TG_ws", "members", "field_types", "slots", "Option", "Iterator"});
+      {"IG",         "P",
+       "Name",       "TG",
+       "WC",         "is_read_only",
+       "item_types", "read_only_name",
+       "item_name",  "TG_ws",
+       "members",    "field_types",
+       "slots",      "accesses",
+       "Option",     "Iterator",
+       "w",          "s",
+       "wlong",      "wshort"});
   return tmpl({{"IG", generics.plain.impl_generics},
                {"P", path},
                {"Name", form.self_name},
@@ -87,8 +106,13 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
                {"members", lists.members},
                {"field_types", lists.types},
                {"slots", lists.slots},
+               {"accesses", iter_access_body(lists)},
                {"Option", FQOption{}},
-               {"Iterator", FQIterator{}}});
+               {"Iterator", FQIterator{}},
+               {"w", generics.lifetimes.w},
+               {"s", generics.lifetimes.s},
+               {"wlong", generics.lifetimes.wlong},
+               {"wshort", generics.lifetimes.wshort}});
 }
 
 // `unsafe impl` or `impl` of a trait with no members, for `self_name`,
@@ -111,9 +135,9 @@ TokenStream marker_impl(const zorv_syntax::Path& path, bool is_unsafe, const cha
 // `where for<'__a> F: bound, ... user predicates`: written even when empty.
 TokenStream per_field_where(const TokenStream& bound, const QueryDataGenerics& generics,
                             const QueryDataFields& lists) {
-  static const Template tmpl("where #(for<'__a> #field_types: #bound,)* #user_predicates",
-                             {"field_types", "bound", "user_predicates"});
-  return tmpl({{"field_types", lists.types},
+  static const Template tmpl("where #(#predicate_types: #bound,)* #user_predicates",
+                             {"predicate_types", "bound", "user_predicates"});
+  return tmpl({{"predicate_types", lists.predicate_types},
                {"bound", bound},
                {"user_predicates", generics.user_predicates}});
 }
@@ -124,21 +148,22 @@ TokenStream release_state_impl(const zorv_syntax::Path& path, const Ident& self_
                                const QueryDataFields& lists) {
   static const Template tmpl(R"q(
     impl #IG #P::query::ReleaseStateQueryData for #Name #TG #WC {
-      fn release_state<'__w>(_item: Self::Item<'__w, '_>) -> Self::Item<'__w, 'static> {
+      fn release_state<#w>(_item: Self::Item<#w, '_>) -> Self::Item<#w, 'static> {
         Self::Item {
           #(#members: <#item_types>::release_state(_item.#members),)*
         }
       }
     }
   )q",
-                             {"IG", "P", "Name", "TG", "WC", "members", "item_types"});
+                             {"IG", "P", "Name", "TG", "WC", "members", "item_types", "w"});
   return tmpl({{"IG", generics.plain.impl_generics},
                {"P", path},
                {"Name", self_name},
                {"TG", generics.plain.type_generics},
                {"WC", where_clause},
                {"members", lists.members},
-               {"item_types", item_types}});
+               {"item_types", item_types},
+               {"w", generics.lifetimes.w}});
 }
 
 TokenStream engine_trait(const zorv_syntax::Path& path, const char* trait) {

@@ -27,24 +27,26 @@ struct QueryFilterNames {
 };
 
 QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haystack) {
-  Ident fetch_name = ensure_no_collision(format_ident("{}Fetch", {name.text()}), haystack);
+  Ident fetch_name =
+      ensure_no_collision(format_ident("{}Fetch", {zorv_syntax::FormatArg::unraw(name)}), haystack);
   Ident marker_name = ensure_no_collision(format_ident("_world_query_derive_marker", {}), haystack);
-  Ident state_name = ensure_no_collision(format_ident("{}State", {name.text()}), haystack);
+  Ident state_name =
+      ensure_no_collision(format_ident("{}State", {zorv_syntax::FormatArg::unraw(name)}), haystack);
   return {std::move(fetch_name), std::move(marker_name), std::move(state_name)};
 }
 
 TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGenerics& generics,
                               const std::vector<TokenStream>& field_types,
-                              const std::vector<Ident>& slots) {
+                              const std::vector<Ident>& slots, const zorv_syntax::Lifetime& w) {
   static const Template tmpl(R"q(
     unsafe impl #IG #P::query::QueryFilter for #Name #TG #WC {
       const IS_ARCHETYPAL: bool = true #(&& <#field_types as #P::query::QueryFilter>::IS_ARCHETYPAL)*;
 
       #[allow(unused_variables)]
       #[inline(always)]
-      unsafe fn filter_fetch<'__w>(
+      unsafe fn filter_fetch<#w>(
         _state: &Self::State,
-        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<'__w>,
+        _fetch: &mut <Self as #P::query::WorldQuery>::Fetch<#w>,
         _entity: #P::entity::Entity,
         _table_row: #P::storage::TableRow,
       ) -> bool {
@@ -52,14 +54,15 @@ TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGe
       }
     }
   )q",
-                             {"IG", "P", "Name", "TG", "WC", "field_types", "slots"});
+                             {"IG", "P", "Name", "TG", "WC", "field_types", "slots", "w"});
   return tmpl({{"IG", generics.impl_generics},
                {"P", path},
                {"Name", name},
                {"TG", generics.type_generics},
                {"WC", generics.where_clause},
                {"field_types", field_types},
-               {"slots", slots}});
+               {"slots", slots},
+               {"w", w}});
 }
 
 // Fails to compile unless every field is a filter.
@@ -109,7 +112,8 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
   const zorv_syntax::DeriveInput& input = parsed.value();
   const Path path = zorv_ecs_path();
   const SplitGenerics generics = input.generics.split_for_impl();
-  const SplitGenerics generics_w = world_query::split_with_lifetimes(input.generics, {"__w"});
+  const world_query::QueryLifetimes lifetimes = world_query::query_lifetimes(input.generics);
+  const SplitGenerics generics_w = world_query::split_with_lifetimes(input.generics, {lifetimes.w});
   const QueryFilterNames names = query_filter_names(input.ident, tokens);
   auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)");
   if (!fields) return fields.error().to_compile_error();
@@ -123,8 +127,9 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
   body.extend(world_query::world_query_impl(
       path, input.ident, input.vis, names.fetch_name, field_types, generics.impl_generics,
       generics_w.impl_generics, generics.type_generics, generics_w.type_generics, slots,
-      names.marker_name, names.state_name, generics.where_clause, generics_w.where_clause));
-  body.extend(query_filter_impl(path, input.ident, generics, field_types, slots));
+      names.marker_name, names.state_name, generics.where_clause, generics_w.where_clause,
+      lifetimes));
+  body.extend(query_filter_impl(path, input.ident, generics, field_types, slots, lifetimes.w));
   static const Template tmpl("const _: () = { #body };", {"body"});
   TokenStream out = tmpl({{"body", body}});
   out.extend(assertion_block(path, generics_w, field_types));

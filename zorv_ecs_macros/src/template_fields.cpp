@@ -124,11 +124,17 @@ void push_unnamed(StructImpl& lists, const Field& field, size_t index,
 
 Result<TemplateType> parse_template_type(const Attribute& attr) {
   ParseStream input = ZORV_TRY(zorv_syntax::attribute_args(attr));
-  ParseStream first = input.fork();
-  const Ident ident = ZORV_TRY(first.parse_ident());
   TemplateType chosen;
-  if (ident == "built_in") {
-    input.advance_to(first);
+  // `$crate` is how a library's macro names its own template type; the
+  // other path roots stay refused.
+  bool built_in = false;
+  if (!input.peek_keyword("$crate")) {
+    ParseStream first = input.fork();
+    const Ident ident = ZORV_TRY(first.parse_ident());
+    built_in = ident == "built_in";
+    if (built_in) input.advance_to(first);
+  }
+  if (built_in) {
     chosen.kind = TemplateType::Kind::BuiltIn;
   } else {
     chosen.kind = TemplateType::Kind::Explicit;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include "zorv_syntax/src/syntax.h"
@@ -19,10 +18,32 @@ using zorv_syntax::Path;
 using zorv_syntax::TokenStream;
 using zorv_syntax::Visibility;
 
-// The item's generics split with `lifetimes` ("__w", "__s") inserted first,
-// in order, without bounds.
-zorv_syntax::SplitGenerics split_with_lifetimes(zorv_syntax::Generics generics,
-                                                std::initializer_list<std::string_view> lifetimes);
+// The lifetimes that the generated code introduces (`'__w`, `'__s`,
+// `'__wlong`, `'__wshort`, `'__a`), each with "X" appended while the item
+// declares a lifetime of that name.
+struct QueryLifetimes {
+  zorv_syntax::Lifetime w;
+  zorv_syntax::Lifetime s;
+  zorv_syntax::Lifetime wlong;
+  zorv_syntax::Lifetime wshort;
+  zorv_syntax::Lifetime a;
+};
+
+QueryLifetimes query_lifetimes(const zorv_syntax::Generics& generics);
+
+// The item's generics split with `lifetimes` inserted first, in order,
+// without bounds.
+zorv_syntax::SplitGenerics split_with_lifetimes(
+    zorv_syntax::Generics generics, std::initializer_list<zorv_syntax::Lifetime> lifetimes);
+
+// `for<'__a, ..> F` for each field type F, with each of the item's lifetimes
+// that F names replaced by a lifetime of the binder. A per-field predicate
+// written on F itself would leave two fields that differ only in lifetimes
+// (`&'w T`, `&'s T`) with two where clauses that the trait solver cannot
+// choose between.
+std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& types,
+                                             const zorv_syntax::Generics& generics,
+                                             const zorv_syntax::Lifetime& a);
 
 // Each field's member; a position carries the span of the field's type.
 std::vector<Member> field_members(const Fields& fields);
@@ -58,7 +79,8 @@ TokenStream item_struct(const Path& path, const Fields& fields, const TokenStrea
                         const std::vector<std::vector<Attribute>>& field_attrs,
                         const std::vector<Visibility>& field_visibilities,
                         const std::vector<Member>& members, const TokenStream& type_generics,
-                        const TokenStream& type_generics_ws, const TokenStream& where_clause_ws);
+                        const TokenStream& type_generics_ws, const TokenStream& where_clause_ws,
+                        const QueryLifetimes& lifetimes);
 
 // The fetch struct, its `Clone` implementation and the `WorldQuery`
 // implementation of `struct_name`.
@@ -68,6 +90,6 @@ TokenStream world_query_impl(const Path& path, const Ident& struct_name, const V
                              const TokenStream& type_generics, const TokenStream& type_generics_w,
                              const std::vector<Ident>& slots, const Ident& marker_name,
                              const Ident& state_name, const TokenStream& where_clause,
-                             const TokenStream& where_clause_w);
+                             const TokenStream& where_clause_w, const QueryLifetimes& lifetimes);
 
 }  // namespace zorv_ecs_macros::world_query

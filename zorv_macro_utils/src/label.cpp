@@ -83,7 +83,8 @@ Ident ensure_no_collision(Ident value, const TokenStream& haystack) {
   }
   std::string candidate = value.to_string();
   while (seen.count(candidate)) candidate += 'X';
-  return Ident(candidate, value.span());
+  // An identifier with letters appended is one: no table to consult.
+  return Ident::unchecked(candidate.substr(value.is_raw() ? 2 : 0), value.is_raw(), value.span());
 }
 
 zorv_syntax::Lifetime fresh_lifetime(std::string_view name, const zorv_syntax::Generics& generics) {

@@ -1,6 +1,7 @@
 #include "zorv_macro_utils/src/zorv_manifest_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,8 +157,12 @@ std::string debug_string(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening a FIFO without O_NONBLOCK waits for a writer; reading a device
+  // may never end. Only a regular file is read, and it never blocks.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) return std::nullopt;
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   std::string bytes;
   char buffer[8192];
   for (;;) {

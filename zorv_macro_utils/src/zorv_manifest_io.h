@@ -11,8 +11,8 @@
 
 namespace zorv_macro_utils::zorv_manifest {
 
-// The whole file, or none when it cannot be opened or read (a directory,
-// missing permissions).
+// The whole file, or none when it cannot be opened or read (missing
+// permissions) or is no regular file (a directory, a FIFO, a device).
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
 
 bool is_utf8(std::string_view bytes);

@@ -7,7 +7,10 @@
 #include <utility>
 #include <variant>
 
+#include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/lexer.h"
+#include "zorv_syntax/src/lexer_xid.h"
+#include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 
@@ -281,26 +284,52 @@ void Template::expand_into(TokenStream& out, std::span<const QuoteBinding> bindi
   Expander(resolved.text, bindings).expand(resolved.nodes, out);
 }
 
+FormatArg::FormatArg(const Member& member) : text(member.unraw_text()), is_part(true) {
+  if (const auto* ident = std::get_if<Ident>(&member.value)) raw = ident->is_raw();
+}
+
 Ident format_ident(std::string_view pattern, std::initializer_list<FormatArg> args, Span span) {
   std::string text;
+  bool valid = true;
+  // Pattern text and text arguments, character by character; the pattern is
+  // ASCII, which needs no table.
+  const auto append_checked = [&](std::string_view part) {
+    for (size_t pos = 0; pos < part.size();) {
+      const auto [ch, length] = lexer::decode_utf8(part, pos);
+      const bool ok =
+          text.empty() ? ch == '_' || lexer::is_xid_start(ch) : lexer::is_xid_continue(ch);
+      valid = valid && ok;
+      text.append(part.substr(pos, length));
+      pos += length;
+    }
+  };
   auto arg = args.begin();
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern.compare(i, 2, "{}") != 0) {
-      text += pattern[i];
+      append_checked(pattern.substr(i, 1));
       continue;
     }
     if (arg == args.end()) {
       throw std::logic_error("format_ident: more `{}` than arguments in " + std::string(pattern));
     }
-    text += arg->text;
+    if (!arg->is_part) {
+      append_checked(arg->text);
+    } else {
+      // Only a position may not start a name.
+      if (text.empty() && (arg->text.empty() || (arg->text[0] >= '0' && arg->text[0] <= '9'))) {
+        valid = false;
+      }
+      text += arg->text;
+    }
     ++arg;
     ++i;
   }
   if (arg != args.end()) {
     throw std::logic_error("format_ident: more arguments than `{}` in " + std::string(pattern));
   }
-  bool raw = pattern.starts_with("{}") && args.begin()->raw;
-  return Ident(raw ? "r#" + text : text, span);
+  if (!valid || text.empty()) stop("`" + text + "` is not a valid identifier");
+  const bool raw = pattern.starts_with("{}") && args.begin()->raw;
+  return Ident::unchecked(std::move(text), raw, span);
 }
 
 }  // namespace zorv_syntax

@@ -118,19 +118,31 @@ class Template {
   std::unique_ptr<const Resolved> resolved_;
 };
 
+struct Member;
+
 // An identifier made from `pattern` with each "{}" replaced, in order, by
 // one of `args`. Identifier arguments enter by their text without a raw
 // prefix; the result is raw when the pattern begins with "{}" and its first
 // argument is a raw identifier ("{}Builder" of `r#Foo` gives `r#FooBuilder`,
-// "field{}" of `r#type` gives `fieldtype`). Stops the derive when the text
-// is no identifier.
+// "field{}" of `r#type` gives `fieldtype`). A member enters as its name or
+// its position. Identifiers and members are valid parts as they come, so
+// a name made of them and the pattern needs no character table; text
+// arguments are checked. Stops the derive when the text is no identifier.
 struct FormatArg {
-  FormatArg(const Ident& ident) : text(ident.text()), raw(ident.is_raw()) {}
+  FormatArg(const Ident& ident) : text(ident.text()), raw(ident.is_raw()), is_part(true) {}
+  FormatArg(const Member& member);
   FormatArg(std::string_view text) : text(text) {}
   FormatArg(const std::string& text) : text(text) {}
   FormatArg(const char* text) : text(text) {}
+  // The identifier's text as a part that never makes the result raw.
+  static FormatArg unraw(const Ident& ident) {
+    FormatArg arg(ident);
+    arg.raw = false;
+    return arg;
+  }
   std::string text;
   bool raw = false;
+  bool is_part = false;  // an identifier's text or a position, valid after a first character
 };
 Ident format_ident(std::string_view pattern, std::initializer_list<FormatArg> args,
                    Span span = Span::call_site());

@@ -36,11 +36,9 @@ extern "C" {
     )
 )]
 pub fn derive_echo(input: TokenStream) -> TokenStream {
-    let (bytes, spans) = codec::encode(input);
-    let reply = echo(&bytes);
-    let tokens = codec::decode(&reply, &spans)
-        .unwrap_or_else(|why| panic!("derive(Echo) got tokens it cannot rebuild: {why}"));
-    drop(tokens);
+    let input = codec::encode(input);
+    let reply = echo(&input.bytes);
+    drop(codec::decode(&reply, &input));
     TokenStream::new()
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 using zorv_ecs_macros::bridge::decode;
 using zorv_ecs_macros::bridge::encode;
+using zorv_ecs_macros::bridge::encode_output;
 using zorv_syntax::Delimiter;
 using zorv_syntax::Group;
 using zorv_syntax::Ident;
@@ -112,6 +113,169 @@ TEST(BridgeCodec, RefusesNestingDeeperThanTheLimit) {
   EXPECT_EQ(deep.error().messages()[0].start.id, 1u);
 }
 
+// Identifiers as the compiler hands them over: letters of any Unicode
+// version it knows, marks and connectors inside names, `$crate`.
+TEST(BridgeCodec, TakesTheCompilersIdentifiersAsTheyCome) {
+  const std::vector<std::string> names = {
+      "f\U00011F04", "f\U000105C0", "\u0E1C\u0E39\u0E49\u0E40\u0E25\u0E48\u0E19",
+      "A\u00B7B",    "\u2118",      "e\u0301",
+      "$crate",      "_",
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    TokenStream tokens;
+    tokens.push(Ident::unchecked(name, false, Span{7, 0, 0}));
+    expect_round_trip(tokens);
+    auto back = decode(encode(tokens));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)[0].ident().text(), name);
+  }
+}
+
+// The entries of an encoded output: `text` for a TEXT entry, token@span for
+// the others (~ marks a joint punct), a group as its delimiter around its
+// entries.
+class Entries {
+ public:
+  explicit Entries(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  std::string stream() {
+    std::string out;
+    for (uint64_t count = number(); count > 0; --count) {
+      if (!out.empty()) out += " | ";
+      out += entry();
+    }
+    return out;
+  }
+
+ private:
+  std::string entry() {
+    const uint8_t tag = bytes_[pos_++];
+    if (tag == 6) return "`" + text() + "`";
+    if (tag == 0) {
+      const char* delimiters[] = {"()", "{}", "[]", "\u27E8\u27E9"};
+      const std::string delimiter = delimiters[bytes_[pos_++]];
+      const std::string at = "@" + std::to_string(number());
+      number();
+      number();
+      const std::string inner = stream();
+      return delimiter.substr(0, delimiter.size() / 2) + inner +
+             delimiter.substr(delimiter.size() / 2) + at;
+    }
+    const std::string at = "@" + std::to_string(number());
+    if (tag == 3 || tag == 4)
+      return std::string(1, char(bytes_[pos_++])) + (tag == 4 ? "~" : "") + at;
+    return (tag == 2 ? "r#" : "") + text() + at;
+  }
+
+  std::string text() {
+    const uint64_t size = number();
+    std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
+    pos_ += size;
+    return out;
+  }
+
+  uint64_t number() {
+    uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+      const uint8_t b = bytes_[pos_++];
+      n |= uint64_t(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) return n;
+    }
+  }
+
+  const std::vector<uint8_t>& bytes_;
+  size_t pos_ = 0;
+};
+
+TokenStream at_call_site(const std::string& source) {
+  auto tokens = zorv_syntax::lex(source, {.call_site_spans = true});
+  EXPECT_TRUE(tokens.ok()) << source;
+  return tokens.ok() ? tokens.value() : TokenStream();
+}
+
+// The output crosses as text where the compiler lexes that text back to the
+// same call-site tokens, spacing included; every other token crosses alone.
+TEST(BridgeCodec, WritesCallSiteRunsOfTheOutputAsText) {
+  const Span input{5, 0, 0};
+  const auto spanned = [&](TokenStream tokens, size_t i) {
+    tokens[i].set_span(input);
+    return tokens;
+  };
+  const auto joint_before = [&](char ch, TokenStream next) {
+    TokenStream tokens;
+    tokens.push(Punct(ch, Spacing::Joint, Span::call_site()));
+    tokens.extend(next);
+    return tokens;
+  };
+  TokenStream inner = at_call_site("a,");
+  inner.push(Ident::unchecked("b", false, input));
+  TokenStream around_spanned = at_call_site("f");
+  around_spanned.push(Group(Delimiter::Parenthesis, inner));
+  around_spanned.extend(at_call_site("g"));
+  TokenStream plus = at_call_site("a");
+  plus.push(Punct('+', Spacing::Joint, Span::call_site()));
+  TokenStream joint_at_end;
+  joint_at_end.push(Group(Delimiter::Parenthesis, plus));
+  TokenStream invisible;
+  invisible.push(Group(Delimiter::None, at_call_site("a + b")));
+  TokenStream open_spanned;
+  open_spanned.push(
+      Group(Delimiter::Brace, at_call_site("x"), Span::call_site(), input, Span::call_site()));
+  struct Case {
+    const char* name;
+    TokenStream tokens;
+    std::string entries;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, ""},
+      {"all at the call site",
+       at_call_site("impl<'w, T: ::core::Clone> X for Y<T> { fn f(&self) -> u8 { 0x1u8 } }"),
+       "`impl < 'w , T : :: core :: Clone > X for Y < T > {fn f (& self) -> u8 {0x1u8}}`"},
+      {"joint puncts", at_call_site("a += b => c ..= d :: e"), "`a += b => c ..= d :: e`"},
+      {"literals and raw identifiers",
+       at_call_site("r#type \"s\\\"\" r#\"raw\"# b'x' 'c' 1.5e3 c\"z\""),
+       "`r#type \"s\\\"\" r#\"raw\"# b'x' 'c' 1.5e3 c\"z\"`"},
+      {"a spanned token splits the run", spanned(at_call_site("a b c"), 1), "`a` | b@5 | `c`"},
+      {"a group around a spanned token", around_spanned, "`f` | (`a ,` | b@5)@0 | `g`"},
+      {"a joint punct before a spanned punct", spanned(at_call_site("a ::b"), 2),
+       "`a` | :~@0 | :@5 | `b`"},
+      {"a lifetime with a spanned name", spanned(at_call_site("&'a T"), 2),
+       "`&` | '~@0 | a@5 | `T`"},
+      {"a joint punct before a lifetime", joint_before('&', at_call_site("'a T")), "&~@0 | `'a T`"},
+      {"a joint punct before no punct", joint_before('#', at_call_site("[x]")), "#~@0 | `[x]`"},
+      {"no comment is formed", joint_before('/', at_call_site("/ *")), "/~@0 | `/ *`"},
+      {"no reserved token is formed", joint_before('#', at_call_site("#")), "#~@0 | `#`"},
+      {"a joint punct at the end of a group", joint_at_end, "(`a` | +~@0)@0"},
+      {"a negative literal",
+       [] {
+         TokenStream tokens;
+         tokens.push(zorv_syntax::Literal("-1", Span::call_site()));
+         tokens.push(Ident::unchecked("x", false, Span::call_site()));
+         return tokens;
+       }(),
+       "-1@0 | `x`"},
+      {"$crate",
+       [] {
+         TokenStream tokens = at_call_site("a :: b");
+         tokens.push(Ident::unchecked("$crate", false, Span::call_site()));
+         return tokens;
+       }(),
+       "`a :: b` | $crate@0"},
+      {"an invisible group", invisible, "\u27E8`a + b`\u27E9@0"},
+      {"a group with a spanned delimiter", open_spanned, "{`x`}@0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = encode_output(c.tokens);
+    EXPECT_EQ(Entries(bytes).stream(), c.entries);
+    auto back = decode(bytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(zorv_syntax::same_tokens(*back, c.tokens)) << back->to_string();
+    EXPECT_EQ(span_ids(*back), span_ids(c.tokens));
+  }
+}
+
 struct Malformed {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -129,8 +293,8 @@ TEST(BridgeCodec, RefusesMalformedBuffers) {
       {"count past the end", {0x90, 0x4e}, "token count exceeds the buffer"},
       {"text past the end", {1, 1, 0, 5, 'a', 'b'}, "text runs past the end"},
       {"trailing bytes", {0, 0}, "trailing bytes after the token stream"},
-      {"invalid identifier", {1, 1, 0, 2, '1', 'a'}, "invalid identifier"},
-      {"invalid raw identifier", {1, 2, 0, 4, 's', 'e', 'l', 'f'}, "invalid identifier"},
+      {"empty identifier", {1, 1, 0, 0}, "empty identifier"},
+      {"text that does not lex", {1, 6, 2, 'a', '"'}, "text that is no token run"},
       {"invalid punctuation", {1, 3, 0, 'a'}, "invalid punctuation"},
       {"overlong number",
        {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},

@@ -327,7 +327,7 @@ TEST_F(QueryDataTest, GenericsGoWhereEachItemNeedsThem) {
       "type Item<'__w, '__s> = QItem<'__w, '__s, 'a, T, N>;",
       "type ReadOnly = QReadOnly<'a, T, N>;",
       "unsafe impl<'a, T: C, const N: usize> zorv_ecs::query::IterQueryData for Q<'a, T, N>"
-      " where for<'__a> &'a T: zorv_ecs::query::IterQueryData, T: D {}",
+      " where for<'__a> &'__a T: zorv_ecs::query::IterQueryData, T: D {}",
       "unsafe impl<'a, T: C, const N: usize> zorv_ecs::query::IterQueryData for QReadOnly<'a, T, N>"
       " where T: D {}",
       "fn assert_all<'__w, 'a, T: C, const N: usize>() where T: D",
@@ -527,6 +527,54 @@ TEST_F(QueryDataTest, ContiguousItemAndImplementation) {
   EXPECT_TRUE(contains(derive_query_data_impl(lex_ok("#[query_data(contiguous(all))] struct Q;")),
                        "-> Self::Contiguous<'__w, '__s> { QContiguousItem {} }"));
 }
+
+struct LifetimeCase {
+  const char* name;
+  const char* source;
+  std::vector<const char*> expected;
+};
+
+class QueryDataLifetimesTest : public QueryDataTest,
+                               public ::testing::WithParamInterface<LifetimeCase> {};
+
+TEST_P(QueryDataLifetimesTest, GeneratedLifetimesNeverRebindTheItems) {
+  const TokenStream out = derive_query_data_impl(lex_ok(GetParam().source));
+  for (const char* item : GetParam().expected) EXPECT_TRUE(contains(out, item)) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clashes, QueryDataLifetimesTest,
+    ::testing::Values(
+        LifetimeCase{
+            "World",
+            "#[query_data(mutable, contiguous(all))] struct Q<'__w> { p: &'__w P }",
+            {"struct QItem<'__wX, '__s, '__w>", "struct QFetch<'__wX, '__w>",
+             "type Fetch<'__wX> = QFetch<'__wX, '__w>;", "unsafe fn init_fetch<'__wX, '__s>",
+             "type Item<'__wX, '__s> = QItem<'__wX, '__s, '__w>;", "unsafe fn fetch<'__wX, '__s>",
+             "fn release_state<'__wX>(_item: Self::Item<'__wX, '_>)",
+             "type Contiguous<'__wX, '__s> = QContiguousItem<'__wX, '__s, '__w>;",
+             "fn assert_all<'__wX, '__w>()",
+             "where for<'__a> &'__a P: zorv_ecs::query::IterQueryData, {}"}},
+        LifetimeCase{"StateAndBinder",
+                     "struct Q<'__s, '__a> { p: &'__s P, q: &'__a P }",
+                     {"type Item<'__w, '__sX> = QItem<'__w, '__sX, '__s, '__a>;",
+                      "fn shrink<'__wlong: '__wshort, '__wshort, '__sX>",
+                      "where for<'__aX> &'__aX P: zorv_ecs::query::IterQueryData,"
+                      " for<'__aX> &'__aX P: zorv_ecs::query::IterQueryData, {}"}},
+        LifetimeCase{"Shrink",
+                     "struct Q<'__wlong, '__wshort>(&'__wlong P, &'__wshort P);",
+                     {"fn shrink<'__wlongX: '__wshortX, '__wshortX, '__s>",
+                      "fn shrink_fetch<'__wlongX: '__wshortX, '__wshortX>"}},
+        // Fields that differ only in lifetimes get predicates the trait
+        // solver can tell apart; a type naming two lifetimes binds two.
+        LifetimeCase{"FieldsApartOnlyInLifetimes",
+                     "struct Q<'w, 's, '__a1> { a: &'w P, b: &'s P, c: Pair<'w, 's, 'w, '__a1> }",
+                     {"where for<'__a> &'__a P: zorv_ecs::query::ArchetypeQueryData,"
+                      " for<'__a> &'__a P: zorv_ecs::query::ArchetypeQueryData,"
+                      " for<'__a, '__a1X, '__a2> Pair<'__a, '__a1X, '__a, '__a2>:"
+                      " zorv_ecs::query::ArchetypeQueryData, {}",
+                      "a: <&'w P>::release_state(_item.a),"}}),
+    [](const ::testing::TestParamInfo<LifetimeCase>& info) { return info.param.name; });
 
 TEST_F(QueryDataTest, UnitStructHasEmptyBodiesEverywhere) {
   const TokenStream out = derive_query_data_impl(lex_ok("#[query_data(mutable)] struct Q;"));

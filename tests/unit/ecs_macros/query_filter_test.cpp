@@ -99,6 +99,18 @@ TEST_F(QueryFilterTest, GenericsGoWhereEachItemNeedsThem) {
   for (const char* item : expected) EXPECT_TRUE(contains(out, item));
 }
 
+TEST_F(QueryFilterTest, TheFetchLifetimeNeverRebindsTheItems) {
+  const TokenStream out = derive_query_filter_impl(lex_ok("struct S<'__w>(With<&'__w A>);"));
+  const char* expected[] = {
+      "struct SFetch<'__wX, '__w>",
+      "type Fetch<'__wX> = SFetch<'__wX, '__w>;",
+      "fn shrink_fetch<'__wlong: '__wshort, '__wshort>",
+      "unsafe fn filter_fetch<'__wX>",
+      "fn assert_all<'__wX, '__w>()",
+  };
+  for (const char* item : expected) EXPECT_TRUE(contains(out, item)) << item;
+}
+
 TEST_F(QueryFilterTest, MadeUpNamesAvoidTheInputsIdentifiers) {
   const struct {
     const char* source;

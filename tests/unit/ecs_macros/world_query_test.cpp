@@ -17,6 +17,7 @@ using zorv_ecs_macros::query_data::query_data_generics;
 using zorv_ecs_macros::query_data::QueryDataFields;
 using zorv_ecs_macros::query_data::QueryDataGenerics;
 using zorv_syntax::Ident;
+using zorv_syntax::Lifetime;
 using zorv_syntax::Span;
 using zorv_syntax::TokenStream;
 
@@ -27,14 +28,14 @@ struct Query {
         path(*zorv_syntax::Path::from_text("zorv_ecs")),
         fields(&input.data.as_struct()->fields),
         generics(query_data_generics(input.generics)),
-        lists(query_data_fields(path, *fields)) {}
+        lists(query_data_fields(path, *fields, input.generics, generics.lifetimes)) {}
 
   TokenStream item_struct() const {
     return zorv_ecs_macros::world_query::item_struct(
         path, *fields, lex_ok("#[derive()]"), input.ident, input.vis,
         Ident("QItem", Span::call_site()), lists.types, generics.ws.impl_generics, lists.attrs,
         lists.visibilities, lists.members, generics.plain.type_generics, generics.ws.type_generics,
-        generics.ws.where_clause);
+        generics.ws.where_clause, generics.lifetimes);
   }
 
   TokenStream world_query_impl() const {
@@ -42,7 +43,8 @@ struct Query {
         path, input.ident, input.vis, Ident("QFetch", Span::call_site()), lists.types,
         generics.plain.impl_generics, generics.w.impl_generics, generics.plain.type_generics,
         generics.w.type_generics, lists.slots, Ident("_marker", Span::call_site()),
-        Ident("QState", Span::call_site()), generics.plain.where_clause, generics.w.where_clause);
+        Ident("QState", Span::call_site()), generics.plain.where_clause, generics.w.where_clause,
+        generics.lifetimes);
   }
 
   zorv_syntax::DeriveInput input;
@@ -245,13 +247,14 @@ TEST(WorldQueryGenericsTest, InsertsTheQueryLifetimesFirst) {
   const auto input =
       zorv_syntax::parse_derive_input(lex_ok("struct Q<T: C, 'a, const N: usize> where T: D;"))
           .value();
-  const auto ws =
-      zorv_ecs_macros::world_query::split_with_lifetimes(input.generics, {"__w", "__s"});
+  const auto ws = zorv_ecs_macros::world_query::split_with_lifetimes(
+      input.generics, {Lifetime::make("__w"), Lifetime::make("__s")});
   EXPECT_TRUE(same_as(ws.impl_generics, "<'__w, '__s, 'a, T: C, const N: usize>"));
   EXPECT_TRUE(same_as(ws.type_generics, "<'__w, '__s, 'a, T, N>"));
   EXPECT_TRUE(same_as(ws.where_clause, "where T: D"));
   const auto plain = zorv_ecs_macros::world_query::split_with_lifetimes(
-      zorv_syntax::parse_derive_input(lex_ok("struct Q;")).value().generics, {"__w"});
+      zorv_syntax::parse_derive_input(lex_ok("struct Q;")).value().generics,
+      {Lifetime::make("__w")});
   EXPECT_TRUE(same_as(plain.impl_generics, "<'__w>"));
   EXPECT_TRUE(plain.where_clause.empty());
 }

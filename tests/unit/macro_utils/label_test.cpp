@@ -112,6 +112,15 @@ TEST(EnsureNoCollision, AppendsXUntilUnique) {
     EXPECT_EQ(ident.to_string(), c.result) << c.haystack;
     EXPECT_EQ(ident.span(), span);
   }
+  // A raw name stays raw; a name made from the compiler's is trusted, even
+  // with a letter that the character tables do not know.
+  const auto raw = zorv_syntax::Ident::new_raw("type", zorv_syntax::Span::call_site());
+  EXPECT_EQ(ensure_no_collision(raw, lex_ok("struct S { r#type: u8 }")).to_string(), "r#typeX");
+  EXPECT_EQ(ensure_no_collision(raw, lex_ok("struct S;")).to_string(), "r#type");
+  const auto later =
+      zorv_syntax::Ident::unchecked("M𿿽Fetch", false, zorv_syntax::Span::call_site());
+  EXPECT_EQ(ensure_no_collision(later, zorv_syntax::TokenStream({later})).to_string(),
+            "M𿿽FetchX");
 }
 
 TEST(PascalToSnakeCase, Table) {
@@ -136,6 +145,7 @@ TEST(PascalToSnakeCase, Table) {
       {"ªB", "ª_b"},       // lowercase by property
       {"𐐀𐐨𐐁", "𐐨𐐨_𐐩"},     // outside the basic plane
       {"漢字Name", "漢字_name"},
+      {"𐵐𐵰𐵑𐵱", "𐵰𐵰_𐵱𐵱"},  // Garay, of Unicode 16
   };
   for (const auto& [text, snake] : cases) EXPECT_EQ(pascal_to_snake_case(text), snake) << text;
 }

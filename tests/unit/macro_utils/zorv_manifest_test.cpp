@@ -144,7 +144,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "[dependencies]\n'zorv' = { version = \"0.1\" }\nserde = \"1.0.1\"\n",
                        "::zorv::ecs", "::zorv::settings"},
         DependencyCase{"DependenciesAsArray", "dependencies = [\"zorv\"]\n", "zorv_ecs",
-                       "zorv_settings"}),
+                       "zorv_settings"},
+        // The TOML 1.1 syntax that cargo reads.
+        DependencyCase{"InlineTableOverSeveralLines",
+                       "[dependencies]\nzorv = {\n  version = \"1\",\n  features = [\"x\"]\n}\n",
+                       "::zorv::ecs", "::zorv::settings"},
+        DependencyCase{"InlineTableWithTrailingComma",
+                       "[dependencies]\nzorv_ecs = { path = \"../zorv_ecs\", }\n"
+                       "zorv = {\n  version = \"1\", # the umbrella\n\n}\n",
+                       "zorv_ecs", "::zorv::settings"},
+        DependencyCase{
+            "EscapeShorthand",
+            "[package]\ndescription = \"\\e[1mbold\\e[0m\"\n[dependencies]\nzorv = \"1\"\n",
+            "::zorv::ecs", "::zorv::settings"},
+        DependencyCase{"HexEscapeInAKey", "[dependencies]\n\"zorv\\x2dsettings\" = \"1\"\n",
+                       "zorv_ecs", "zorv_settings"},
+        DependencyCase{"HexEscapeSpellsTheUmbrella", "[dependencies]\n\"\\x7aorv\" = \"1\"\n",
+                       "::zorv::ecs", "::zorv::settings"},
+        DependencyCase{"TimesWithoutSeconds",
+                       "[package.metadata]\nat = 07:32\nwhen = 1979-05-27T07:32Z\n"
+                       "local = 1979-05-27 07:32\n[dependencies]\nzorv = \"1\"\n",
+                       "::zorv::ecs", "::zorv::settings"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetPath, NameWithoutTheZorvPrefixStaysUnderTheUmbrella) {
@@ -352,6 +372,17 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"DirectoryInPlaceOfTheFile",
                              [](Package& p) {
                                fs::create_directory(p.manifest());
+                               return "Unable to read cargo manifest: " + p.manifest().string();
+                             }},
+                    // Opening it for reading would wait for a writer forever.
+                    StopCase{"FifoInPlaceOfTheFile",
+                             [](Package& p) {
+                               EXPECT_EQ(mkfifo(p.manifest().c_str(), 0644), 0);
+                               return "Unable to read cargo manifest: " + p.manifest().string();
+                             }},
+                    StopCase{"SymlinkToADevice",
+                             [](Package& p) {
+                               fs::create_symlink("/dev/zero", p.manifest());
                                return "Unable to read cargo manifest: " + p.manifest().string();
                              }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -241,6 +241,26 @@ TEST(FormatIdent, BuildsIdentifiers) {
   EXPECT_TRUE(format_ident("{}X", {plain}).span().is_call_site());
 }
 
+// Identifiers and members are parts that need no character table: even a
+// letter the tables do not know (an unassigned code point stands for one of
+// a later Unicode version) makes a name.
+TEST(FormatIdent, TrustsIdentifierAndMemberParts) {
+  const Ident later = Ident::unchecked("M𿿽", false, Span::call_site());
+  EXPECT_EQ(format_ident("{}Item", {later}).to_string(), "M𿿽Item");
+  EXPECT_EQ(format_ident("{}Item", {FormatArg::unraw(Ident::new_raw("Q", Span::call_site()))})
+                .to_string(),
+            "QItem");
+  const Member named = Member::named(Ident::unchecked("f𿿽", false, Span::call_site()));
+  const Member raw = Member::named(Ident::new_raw("type", Span::call_site()));
+  EXPECT_EQ(format_ident("field{}", {named}).to_string(), "fieldf𿿽");
+  EXPECT_EQ(format_ident("field{}", {raw}).to_string(), "fieldtype");
+  EXPECT_EQ(format_ident("{}", {raw}).to_string(), "r#type");
+  EXPECT_EQ(format_ident("field_{}", {Member::unnamed(3, Span::call_site())}).to_string(),
+            "field_3");
+  EXPECT_THROW(format_ident("{}", {Member::unnamed(0, Span::call_site())}), Stop);
+  EXPECT_THROW(format_ident("field{}", {"x𿿽"}), Stop) << "text arguments are checked";
+}
+
 TEST(FormatIdent, InvalidTextStops) {
   for (const char* arg : {"1a", "a-b", "", "a b"}) {
     SCOPED_TRACE(arg);

@@ -284,13 +284,24 @@ const fn is_table<T: Component>() -> bool {
     matches!(T::STORAGE_TYPE, StorageType::Table)
 }
 
-/// The column a component query reads from, once its table is set.
-pub struct ColumnFetch<'w, T> {
+/// How a component query uses its column: the fetches of `&T` and
+/// `&mut T` are different types, so code that builds one query's fetch from
+/// the other's field types does not compile.
+pub struct Read;
+pub struct Write;
+
+/// The column a component query reads or writes, once its table is set.
+pub struct ColumnFetch<'w, T, A> {
     column: Option<*mut T>,
-    marker: PhantomData<&'w T>,
+    marker: PhantomData<(&'w T, A)>,
 }
 
-impl<T> Clone for ColumnFetch<'_, T> {
+/// The fetch of `&T`.
+pub type ReadFetch<'w, T> = ColumnFetch<'w, T, Read>;
+/// The fetch of `&mut T`.
+pub type WriteFetch<'w, T> = ColumnFetch<'w, T, Write>;
+
+impl<T, A> Clone for ColumnFetch<'_, T, A> {
     fn clone(&self) -> Self {
         ColumnFetch {
             column: self.column,
@@ -299,7 +310,7 @@ impl<T> Clone for ColumnFetch<'_, T> {
     }
 }
 
-impl<'w, T: 'static> ColumnFetch<'w, T> {
+impl<'w, T: 'static, A> ColumnFetch<'w, T, A> {
     fn new() -> Self {
         ColumnFetch {
             column: None,
@@ -307,7 +318,7 @@ impl<'w, T: 'static> ColumnFetch<'w, T> {
         }
     }
 
-    fn shrink<'short>(self) -> ColumnFetch<'short, T>
+    fn shrink<'short>(self) -> ColumnFetch<'short, T, A>
     where
         'w: 'short,
     {
@@ -355,7 +366,7 @@ macro_rules! component_id_state {
 
 /// Implements the world-query members that `&T` and `&mut T` share.
 macro_rules! component_world_query {
-    ($ty:ty, $add:ident) => {
+    ($fetch:ident, $add:ident) => {
         const IS_DENSE: bool = is_table::<T>();
 
         fn shrink_fetch<'wlong: 'wshort, 'wshort>(
@@ -369,12 +380,12 @@ macro_rules! component_world_query {
             _state: &'s ComponentId,
             _last_run: Tick,
             _this_run: Tick,
-        ) -> ColumnFetch<'w, T> {
+        ) -> $fetch<'w, T> {
             ColumnFetch::new()
         }
 
         unsafe fn set_archetype<'w, 's>(
-            fetch: &mut ColumnFetch<'w, T>,
+            fetch: &mut $fetch<'w, T>,
             state: &'s ComponentId,
             _archetype: &'w Archetype,
             table: &'w Table,
@@ -383,7 +394,7 @@ macro_rules! component_world_query {
         }
 
         unsafe fn set_table<'w, 's>(
-            fetch: &mut ColumnFetch<'w, T>,
+            fetch: &mut $fetch<'w, T>,
             state: &'s ComponentId,
             table: &'w Table,
         ) {
@@ -400,9 +411,9 @@ macro_rules! component_world_query {
 
 // SAFETY: `&T` declares a read of its component and only reads it.
 unsafe impl<T: Component> WorldQuery for &T {
-    type Fetch<'w> = ColumnFetch<'w, T>;
+    type Fetch<'w> = ReadFetch<'w, T>;
     type State = ComponentId;
-    component_world_query!(&T, add_read);
+    component_world_query!(ReadFetch, add_read);
 }
 
 // SAFETY: `&T` never writes.
@@ -464,7 +475,7 @@ impl<T: Component> ContiguousQueryData for &T {
 
     unsafe fn fetch_contiguous<'w, 's>(
         _state: &'s ComponentId,
-        fetch: &mut ColumnFetch<'w, T>,
+        fetch: &mut ReadFetch<'w, T>,
         _entities: &'w [Entity],
         range: Range<u32>,
     ) -> &'w [T] {
@@ -480,9 +491,9 @@ impl<T: Component> ContiguousQueryData for &T {
 
 // SAFETY: `&mut T` declares a write of its component.
 unsafe impl<T: Component<Mutability = Mutable>> WorldQuery for &mut T {
-    type Fetch<'w> = ColumnFetch<'w, T>;
+    type Fetch<'w> = WriteFetch<'w, T>;
     type State = ComponentId;
-    component_world_query!(&mut T, add_write);
+    component_world_query!(WriteFetch, add_write);
 }
 
 // SAFETY: `IS_READ_ONLY` is false.
@@ -541,7 +552,7 @@ impl<T: Component<Mutability = Mutable>> ContiguousQueryData for &mut T {
 
     unsafe fn fetch_contiguous<'w, 's>(
         _state: &'s ComponentId,
-        fetch: &mut ColumnFetch<'w, T>,
+        fetch: &mut WriteFetch<'w, T>,
         _entities: &'w [Entity],
         range: Range<u32>,
     ) -> &'w mut [T] {

@@ -1,0 +1,3 @@
+fn main() {
+    print!("{}", probe::xid_tables!());
+}

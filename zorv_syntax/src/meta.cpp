@@ -15,7 +15,7 @@ Result<Ident> parse_key_segment(ParseStream& input) {
 }
 
 // Precondition: the input is at `::`.
-Colon2 parse_colon2(ParseStream& input) {
+Colon2 take_colon2(ParseStream& input) {
   Punct first = input.advance().punct();
   Punct second = input.advance().punct();
   return Colon2{first, second};
@@ -23,11 +23,11 @@ Colon2 parse_colon2(ParseStream& input) {
 
 Result<Path> parse_key(ParseStream& input) {
   Path path;
-  if (input.peek_op("::")) path.leading_colon = parse_colon2(input);
+  if (input.peek_op("::")) path.leading_colon = take_colon2(input);
   ZORV_ASSIGN_OR_RETURN(Ident first, parse_key_segment(input));
   path.segments.push_value(PathSegment{std::move(first), {}});
   while (input.peek_op("::")) {
-    path.segments.push_punct(parse_colon2(input));
+    path.segments.push_punct(take_colon2(input));
     ZORV_ASSIGN_OR_RETURN(Ident segment, parse_key_segment(input));
     path.segments.push_value(PathSegment{std::move(segment), {}});
   }

@@ -23,8 +23,8 @@ StorageTy effective_storage(const DeriveComponent& record, bool is_resource) {
 namespace {
 
 Result<StorageTy> parse_storage(ParseNestedMeta& meta) {
-  ParseStream* value = ZORV_TRY(meta.value());
-  const zorv_syntax::Literal literal = ZORV_TRY(value->parse_lit_str());
+  ZORV_ASSIGN_OR_RETURN(ParseStream * value, meta.value());
+  ZORV_ASSIGN_OR_RETURN(const zorv_syntax::Literal literal, value->parse_lit_str());
   const std::string text = literal.str_value().value_or("");
   if (text == "Table") return StorageTy::Table;
   if (text == "SparseSet") return StorageTy::SparseSet;
@@ -46,19 +46,19 @@ std::optional<HookAttributeKind>* hook_field(DeriveComponent& record, const Pars
 Result<void> parse_component_item(DeriveComponent& record, ParseNestedMeta& meta,
                                   bool is_resource) {
   if (!is_resource && meta.path.is_ident("storage")) {
-    record.storage = ZORV_TRY(parse_storage(meta));
+    ZORV_ASSIGN_OR_RETURN(record.storage, parse_storage(meta));
   } else if (auto* hook = hook_field(record, meta)) {
     const std::string name = meta.path.get_ident()->text();
-    *hook = ZORV_TRY(HookAttributeKind::parse(meta.input, default_hook_path(name)));
+    ZORV_ASSIGN_OR_RETURN(*hook, HookAttributeKind::parse(meta.input, default_hook_path(name)));
   } else if (meta.path.is_ident("immutable")) {
     record.immutable = true;
   } else if (meta.path.is_ident("summary_tick")) {
     record.summary_tick = true;
   } else if (meta.path.is_ident("clone_behavior")) {
-    ParseStream* value = ZORV_TRY(meta.value());
-    record.clone_behavior = ZORV_TRY(zorv_syntax::parse_expr(*value));
+    ZORV_ASSIGN_OR_RETURN(ParseStream * value, meta.value());
+    ZORV_ASSIGN_OR_RETURN(record.clone_behavior, zorv_syntax::parse_expr(*value));
   } else if (meta.path.is_ident("map_entities")) {
-    record.map_entities = ZORV_TRY(MapEntitiesAttributeKind::parse(meta.input));
+    ZORV_ASSIGN_OR_RETURN(record.map_entities, MapEntitiesAttributeKind::parse(meta.input));
   } else {
     return meta.error("Unsupported attribute");
   }
@@ -68,9 +68,11 @@ Result<void> parse_component_item(DeriveComponent& record, ParseNestedMeta& meta
 Result<Punctuated<Require>> parse_require_list(ParseStream& input) {
   Punctuated<Require> list;
   while (!input.is_empty()) {
-    list.push_value(ZORV_TRY(Require::parse(input)));
+    ZORV_ASSIGN_OR_RETURN(Require require, Require::parse(input));
+    list.push_value(std::move(require));
     if (input.is_empty()) break;
-    list.push_punct(ZORV_TRY(input.parse_punct(',')));
+    ZORV_ASSIGN_OR_RETURN(zorv_syntax::Punct comma, input.parse_punct(','));
+    list.push_punct(std::move(comma));
   }
   return list;
 }
@@ -78,7 +80,8 @@ Result<Punctuated<Require>> parse_require_list(ParseStream& input) {
 // A whole attribute is parsed before its entries meet the duplicate test.
 Result<void> read_requires(DeriveComponent& record, const Attribute& attr,
                            std::unordered_set<std::string>& seen) {
-  Punctuated<Require> list = ZORV_TRY(zorv_syntax::parse_args(attr, parse_require_list));
+  ZORV_ASSIGN_OR_RETURN(Punctuated<Require> list,
+                        zorv_syntax::parse_args(attr, parse_require_list));
   for (const Require* require : list.values()) {
     const std::string text = zorv_syntax::to_token_stream(require->component_path).to_string();
     if (!seen.insert(text).second) {
@@ -104,9 +107,10 @@ Result<void> read_attribute(DeriveComponent& record, const Attribute& attr, bool
   }
   if (attr.path().is_ident("require")) return read_requires(record, attr, seen);
   if (attr.path().is_ident("relationship")) {
-    record.relationship = ZORV_TRY(zorv_syntax::parse_args(attr, Relationship::parse));
+    ZORV_ASSIGN_OR_RETURN(record.relationship, zorv_syntax::parse_args(attr, Relationship::parse));
   } else if (attr.path().is_ident("relationship_target")) {
-    record.relationship_target = ZORV_TRY(zorv_syntax::parse_args(attr, RelationshipTarget::parse));
+    ZORV_ASSIGN_OR_RETURN(record.relationship_target,
+                          zorv_syntax::parse_args(attr, RelationshipTarget::parse));
   }
   return {};
 }

@@ -22,7 +22,8 @@ Expr default_hook_path(std::string_view name) {
 Result<HookAttributeKind> HookAttributeKind::parse(ParseStream& input, Expr default_path) {
   if (!input.peek_punct('=')) return HookAttributeKind{Kind::FunctionPath, std::move(default_path)};
   input.advance();
-  return from_expr(ZORV_TRY(zorv_syntax::parse_expr(input)));
+  ZORV_ASSIGN_OR_RETURN(Expr expression, zorv_syntax::parse_expr(input));
+  return from_expr(std::move(expression));
 }
 
 Result<HookAttributeKind> HookAttributeKind::from_expr(Expr expression) {

@@ -23,16 +23,16 @@ Result<void> parse_flag_and_type(ParseStream& input, bool& flag, std::optional<T
   while (!input.is_empty()) {
     Lookahead lookahead(input);
     if (lookahead.peek<Flag>()) {
-      ZORV_TRY(Flag::parse(input));
+      ZORV_CHECK(Flag::parse(input));
       flag = true;
     } else if (lookahead.peek<Key>()) {
-      ZORV_TRY(Key::parse(input));
-      ZORV_TRY(input.parse_punct('='));
-      type = ZORV_TRY(zorv_syntax::parse_type(input));
+      ZORV_CHECK(Key::parse(input));
+      ZORV_CHECK(input.parse_punct('='));
+      ZORV_ASSIGN_OR_RETURN(type, zorv_syntax::parse_type(input));
     } else {
       return lookahead.error();
     }
-    if (!input.is_empty()) ZORV_TRY(input.parse_punct(','));
+    if (!input.is_empty()) ZORV_CHECK(input.parse_punct(','));
   }
   return {};
 }

@@ -43,8 +43,8 @@ struct ChosenField {
 Result<ChosenField> choose_field(const DeriveInput& input, const std::string& derive_name) {
   const auto* data = input.data.as_struct();
   if (!data) return Error::spanned(input, derive_name + " can only be derived for structs.");
-  const Field* field =
-      ZORV_TRY(relationship_field(data->fields, derive_name, data->struct_token.span()));
+  ZORV_ASSIGN_OR_RETURN(const Field* field,
+                        relationship_field(data->fields, derive_name, data->struct_token.span()));
   return ChosenField{field, split_members(data->fields, *field)};
 }
 
@@ -62,7 +62,7 @@ Result<std::optional<TokenStream>> derive_relationship(const DeriveComponent& re
                                                        const DeriveInput& input, const Path& path) {
   if (!record.relationship) return std::optional<TokenStream>();
   const Relationship& relationship = *record.relationship;
-  const ChosenField chosen = ZORV_TRY(choose_field(input, "Relationship"));
+  ZORV_ASSIGN_OR_RETURN(const ChosenField chosen, choose_field(input, "Relationship"));
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
       R"q(
@@ -103,7 +103,7 @@ Result<std::optional<TokenStream>> derive_relationship_target(const DeriveCompon
                                                               const Path& path) {
   if (!record.relationship_target) return std::optional<TokenStream>();
   const RelationshipTarget& target = *record.relationship_target;
-  const ChosenField chosen = ZORV_TRY(choose_field(input, "RelationshipTarget"));
+  ZORV_ASSIGN_OR_RETURN(const ChosenField chosen, choose_field(input, "RelationshipTarget"));
   if (!is_private(chosen.field->vis)) {
     return Error::spanned(*chosen.field,
                           "The collection in RelationshipTarget must be private to prevent users "

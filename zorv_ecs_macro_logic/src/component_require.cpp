@@ -41,13 +41,13 @@ Result<Path> without_last_segment(Path path) {
 
 Result<Require> Require::parse(ParseStream& input) {
   // As a type, `B(1)` would read as the `(A) -> R` of `Fn(A) -> R`.
-  Path written = ZORV_TRY(zorv_syntax::parse_path_without_parens(input));
+  ZORV_ASSIGN_OR_RETURN(Path written, zorv_syntax::parse_path_without_parens(input));
   const bool enum_like = is_enum_like(written);
   bool constructor_call = false;
   std::optional<TokenStream> constructor;
   if (input.peek_punct('=')) {
     input.advance();
-    auto expr = ZORV_TRY(zorv_syntax::parse_expr(input));
+    ZORV_ASSIGN_OR_RETURN(auto expr, zorv_syntax::parse_expr(input));
     static const zorv_syntax::Template closure("|| #expr", {"expr"});
     constructor = closure({{"expr", expr}});
   } else if (input.peek_group(zorv_syntax::Delimiter::Brace)) {
@@ -63,9 +63,10 @@ Result<Require> Require::parse(ParseStream& input) {
     static const zorv_syntax::Template enum_like("|| #path", {"path"});
     constructor = enum_like({{"path", written.to_expr_tokens()}});
   }
-  Path component_path = enum_like || constructor_call
-                            ? ZORV_TRY(without_last_segment(std::move(written)))
-                            : std::move(written);
+  Path component_path = std::move(written);
+  if (enum_like || constructor_call) {
+    ZORV_ASSIGN_OR_RETURN(component_path, without_last_segment(std::move(component_path)));
+  }
   return Require{std::move(component_path), std::move(constructor)};
 }
 

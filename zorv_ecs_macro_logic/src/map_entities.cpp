@@ -21,7 +21,8 @@ using zorv_syntax::TokenStream;
 Result<MapEntitiesAttributeKind> MapEntitiesAttributeKind::parse(ParseStream& input) {
   if (!input.peek_punct('=')) return MapEntitiesAttributeKind{Kind::DefaultImpl, std::nullopt};
   input.advance();
-  return from_expr(ZORV_TRY(zorv_syntax::parse_expr(input)));
+  ZORV_ASSIGN_OR_RETURN(Expr expression, zorv_syntax::parse_expr(input));
+  return from_expr(std::move(expression));
 }
 
 Result<MapEntitiesAttributeKind> MapEntitiesAttributeKind::from_expr(Expr expression) {

@@ -194,7 +194,7 @@ class Decoder {
   explicit Decoder(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   Result<TokenStream> all() {
-    TokenStream tokens = ZORV_TRY(stream(0));
+    ZORV_ASSIGN_OR_RETURN(TokenStream tokens, stream(0));
     if (pos_ != bytes_.size()) malformed("trailing bytes after the token stream");
     return tokens;
   }
@@ -211,7 +211,8 @@ class Decoder {
       if (tag == kText) {
         tokens.extend(source());
       } else {
-        tokens.push(ZORV_TRY(tree(tag, depth)));
+        ZORV_ASSIGN_OR_RETURN(TokenTree token, tree(tag, depth));
+        tokens.push(std::move(token));
       }
     }
     return tokens;
@@ -230,7 +231,7 @@ class Decoder {
         if (delimiter > static_cast<uint8_t>(Delimiter::None)) malformed("unknown delimiter");
         const Span whole = span(), open = span(), close = span();
         if (depth >= zorv_syntax::kMaxNesting) return Error(whole, zorv_syntax::kNestingMessage);
-        TokenStream inner = ZORV_TRY(stream(depth + 1));
+        ZORV_ASSIGN_OR_RETURN(TokenStream inner, stream(depth + 1));
         return TokenTree(
             Group(static_cast<Delimiter>(delimiter), std::move(inner), whole, open, close));
       }

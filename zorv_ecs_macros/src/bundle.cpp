@@ -162,10 +162,10 @@ TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
 
 Result<TokenStream> derive_bundle(const DeriveInput& input) {
   const Path path = zorv_ecs_path();
-  const BundleAttributes attributes = ZORV_TRY(parse_bundle_attributes(input));
-  const zorv_syntax::Fields* fields =
-      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
-  const auto kinds = ZORV_TRY(parse_field_kinds(*fields));
+  ZORV_ASSIGN_OR_RETURN(const BundleAttributes attributes, parse_bundle_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(const zorv_syntax::Fields* fields,
+                        zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
+  ZORV_ASSIGN_OR_RETURN(const auto kinds, parse_field_kinds(*fields));
   const BundleFields classified = classify(*fields, kinds);
   const auto split = input.generics.split_for_impl();
   TokenStream out = bundle_impl(input, path, split, classified);

@@ -39,19 +39,19 @@ Result<EntityEventAttributes> entity_event_attributes(const DeriveInput& input) 
   for (const auto& attr : input.attrs) {
     if (!attr.path().is_ident("entity_event")) continue;
     ZORV_CHECK(zorv_syntax::parse_nested_meta(attr, [&](ParseNestedMeta& meta) -> Result<void> {
-      std::string key = ZORV_TRY(unseen_key(meta, seen));
+      ZORV_ASSIGN_OR_RETURN(std::string key, unseen_key(meta, seen));
       if (key == "auto_propagate") {
         attributes.propagate = true;
         attributes.auto_propagate = true;
       } else if (key == "propagate") {
         attributes.propagate = true;
         if (meta.input.peek_punct('=')) {
-          zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
-          attributes.traversal = ZORV_TRY(zorv_syntax::parse_type(*value));
+          ZORV_ASSIGN_OR_RETURN(zorv_syntax::ParseStream * value, meta.value());
+          ZORV_ASSIGN_OR_RETURN(attributes.traversal, zorv_syntax::parse_type(*value));
         }
       } else if (key == "trigger") {
-        zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
-        attributes.trigger = ZORV_TRY(zorv_syntax::parse_type(*value));
+        ZORV_ASSIGN_OR_RETURN(zorv_syntax::ParseStream * value, meta.value());
+        ZORV_ASSIGN_OR_RETURN(attributes.trigger, zorv_syntax::parse_type(*value));
       } else {
         return meta.error("unsupported attribute: " + key);
       }
@@ -152,9 +152,9 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
 Result<TokenStream> entity_event_output(DeriveInput& input) {
   zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
   const Path path = zorv_ecs_path();
-  const EntityEventAttributes attributes = ZORV_TRY(entity_event_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(const EntityEventAttributes attributes, entity_event_attributes(input));
   ZORV_CHECK(check_trigger_conflict(input, attributes));
-  const Member member = ZORV_TRY(get_event_target_field(input));
+  ZORV_ASSIGN_OR_RETURN(const Member member, get_event_target_field(input));
   return entity_event_impls(input, path, attributes, member);
 }
 

@@ -37,10 +37,10 @@ Result<std::optional<Type>> event_trigger(const DeriveInput& input) {
   for (const auto& attr : input.attrs) {
     if (!attr.path().is_ident("event")) continue;
     ZORV_CHECK(zorv_syntax::parse_nested_meta(attr, [&](ParseNestedMeta& meta) -> Result<void> {
-      std::string key = ZORV_TRY(unseen_key(meta, seen));
+      ZORV_ASSIGN_OR_RETURN(std::string key, unseen_key(meta, seen));
       if (key != "trigger") return meta.error("unsupported attribute: " + key);
-      zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
-      trigger = ZORV_TRY(zorv_syntax::parse_type(*value));
+      ZORV_ASSIGN_OR_RETURN(zorv_syntax::ParseStream * value, meta.value());
+      ZORV_ASSIGN_OR_RETURN(trigger, zorv_syntax::parse_type(*value));
       seen.push_back(std::move(key));
       return {};
     }));

@@ -21,8 +21,8 @@ using zorv_syntax::Span;
 namespace {
 
 Result<std::string> string_value(zorv_syntax::ParseNestedMeta& meta) {
-  zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
-  const zorv_syntax::Literal literal = ZORV_TRY(value->parse_lit_str());
+  ZORV_ASSIGN_OR_RETURN(zorv_syntax::ParseStream * value, meta.value());
+  ZORV_ASSIGN_OR_RETURN(const zorv_syntax::Literal literal, value->parse_lit_str());
   return *literal.str_value();
 }
 
@@ -32,7 +32,7 @@ Result<void> read_key(zorv_syntax::ParseNestedMeta& meta, SettingsGroupAttribute
                                        : meta.path.is_ident("file") ? &attributes.source_name
                                                                     : nullptr;
   if (!target) return meta.error("unsupported attribute");
-  *target = ZORV_TRY(string_value(meta));
+  ZORV_ASSIGN_OR_RETURN(*target, string_value(meta));
   return {};
 }
 
@@ -65,11 +65,13 @@ zorv_syntax::TokenStream optional_str(const std::optional<std::string>& text) {
 
 Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveInput& input,
                                                      const zorv_syntax::Path& settings) {
-  const SettingsGroupAttributes attributes = ZORV_TRY(parse_settings_group_attributes(input.attrs));
+  ZORV_ASSIGN_OR_RETURN(const SettingsGroupAttributes attributes,
+                        parse_settings_group_attributes(input.attrs));
   // By the name's text without `r#`: `r#Foo` and `Foo` are the same type, and
   // `#` would start a comment in a settings file.
   const std::string snake_name = zorv_macro_utils::label::pascal_to_snake_case(input.ident.text());
-  const std::optional<std::string> key = ZORV_TRY(key_name(input.data, attributes, snake_name));
+  ZORV_ASSIGN_OR_RETURN(const std::optional<std::string> key,
+                        key_name(input.data, attributes, snake_name));
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template tmpl(
       "impl #IG #settings::SettingsGroup for #Name #TG #WC { "

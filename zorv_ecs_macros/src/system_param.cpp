@@ -16,10 +16,11 @@ using zorv_syntax::Span;
 Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
                                              const zorv_syntax::DeriveInput& input) {
   namespace sp = system_param;
-  const zorv_syntax::Fields* fields =
-      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(SystemParam)"));
+  ZORV_ASSIGN_OR_RETURN(
+      const zorv_syntax::Fields* fields,
+      zorv_macro_utils::shape::get_struct_fields(input.data, "derive(SystemParam)"));
   const zorv_syntax::Path path = zorv_ecs_path();
-  sp::SystemParamFields field_lists = ZORV_TRY(sp::field_lists(*fields));
+  ZORV_ASSIGN_OR_RETURN(sp::SystemParamFields field_lists, sp::field_lists(*fields));
   ZORV_CHECK(sp::check_lifetime_names(input.generics));
   sp::SystemParamGenerics generics = sp::generic_forms(input.generics);
   std::vector<TokenStream> locals;
@@ -30,7 +31,7 @@ Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
       Ident("__StructFieldsAlias", Span::call_site()), haystack);
   Ident state_struct = zorv_macro_utils::label::ensure_no_collision(
       Ident("FetchState", Span::call_site()), haystack);
-  auto builder_name = ZORV_TRY(sp::builder_name(input));
+  ZORV_ASSIGN_OR_RETURN(auto builder_name, sp::builder_name(input));
   const sp::SystemParamAnalysis analysis{
       std::move(field_lists), std::move(generics), std::move(tuples), std::move(ro_where),
       sp::SystemParamNames{std::move(alias), std::move(state_struct), std::move(builder_name)}};

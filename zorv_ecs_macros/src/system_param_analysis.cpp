@@ -43,7 +43,7 @@ Result<TokenStream> field_message(const zorv_syntax::Field& field) {
     ZORV_CHECK(zorv_syntax::parse_nested_meta(
         *attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
           if (!meta.path.is_ident("validation_message")) return meta.error(kUnsupported);
-          zorv_syntax::ParseStream* value = ZORV_TRY(meta.value());
+          ZORV_ASSIGN_OR_RETURN(zorv_syntax::ParseStream * value, meta.value());
           message = value->rest();
           return {};
         }));
@@ -72,7 +72,8 @@ Result<SystemParamFields> field_lists(const zorv_syntax::Fields& fields) {
     lists.members.push_back(std::move(member));
   }
   for (const auto* field : fields.fields.values()) {
-    lists.messages.push_back(ZORV_TRY(field_message(*field)));
+    ZORV_ASSIGN_OR_RETURN(TokenStream message, field_message(*field));
+    lists.messages.push_back(std::move(message));
   }
   return lists;
 }

@@ -150,7 +150,7 @@ TokenStream unit_struct_items(const TemplateNames& names) {
 }
 
 Result<TokenStream> struct_items(const TemplateNames& names, const Fields& fields) {
-  const StructImpl lists = ZORV_TRY(struct_impl(fields, names.path, false));
+  ZORV_ASSIGN_OR_RETURN(const StructImpl lists, struct_impl(fields, names.path, false));
   switch (fields.kind) {
     case Fields::Kind::Named:
       return named_struct_items(names, lists);
@@ -264,7 +264,7 @@ Result<EnumTemplate> enum_template(const TemplateNames& names, const zorv_syntax
   EnumTemplate items;
   for (const auto& pair : data.variants.pairs()) {
     const Variant& variant = pair.value;
-    const StructImpl lists = ZORV_TRY(struct_impl(variant.fields, names.path, true));
+    ZORV_ASSIGN_OR_RETURN(const StructImpl lists, struct_impl(variant.fields, names.path, true));
     const bool is_default = is_default_variant(variant);
     if (is_default && items.default_variant) {
       zorv_syntax::stop("Cannot have multiple default variants");
@@ -279,7 +279,7 @@ Result<EnumTemplate> enum_template(const TemplateNames& names, const zorv_syntax
 }
 
 Result<TokenStream> enum_items(const TemplateNames& names, const zorv_syntax::DataEnum& data) {
-  const EnumTemplate items = ZORV_TRY(enum_template(names, data));
+  ZORV_ASSIGN_OR_RETURN(const EnumTemplate items, enum_template(names, data));
   static const Template decl("#WC { #(#list,)* }", {"WC", "list"});
   static const Template match("match self { #(#list,)* }", {"list"});
   TokenStream out = template_decl(

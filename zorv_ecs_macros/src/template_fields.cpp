@@ -41,7 +41,9 @@ Result<Path> explicit_template_path(ParseStream& input, const Attribute& attr) {
 Result<TemplateType> field_template_type(const Field& field) {
   TemplateType chosen;
   for (const auto& attr : field.attrs) {
-    if (attr.path().is_ident("template")) chosen = ZORV_TRY(parse_template_type(attr));
+    if (attr.path().is_ident("template")) {
+      ZORV_ASSIGN_OR_RETURN(chosen, parse_template_type(attr));
+    }
   }
   return chosen;
 }
@@ -123,14 +125,14 @@ void push_unnamed(StructImpl& lists, const Field& field, size_t index,
 }  // namespace
 
 Result<TemplateType> parse_template_type(const Attribute& attr) {
-  ParseStream input = ZORV_TRY(zorv_syntax::attribute_args(attr));
+  ZORV_ASSIGN_OR_RETURN(ParseStream input, zorv_syntax::attribute_args(attr));
   TemplateType chosen;
   // `$crate` is how a library's macro names its own template type; the
   // other path roots stay refused.
   bool built_in = false;
   if (!input.peek_keyword("$crate")) {
     ParseStream first = input.fork();
-    const Ident ident = ZORV_TRY(first.parse_ident());
+    ZORV_ASSIGN_OR_RETURN(const Ident ident, first.parse_ident());
     built_in = ident == "built_in";
     if (built_in) input.advance_to(first);
   }
@@ -138,7 +140,7 @@ Result<TemplateType> parse_template_type(const Attribute& attr) {
     chosen.kind = TemplateType::Kind::BuiltIn;
   } else {
     chosen.kind = TemplateType::Kind::Explicit;
-    chosen.path = ZORV_TRY(explicit_template_path(input, attr));
+    ZORV_ASSIGN_OR_RETURN(chosen.path, explicit_template_path(input, attr));
   }
   ZORV_CHECK(input.expect_end());
   return chosen;
@@ -152,7 +154,7 @@ Result<StructImpl> struct_impl(const Fields& fields, const Path& path, bool is_v
   lists.clone_exprs.reserve(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields.fields[i];
-    const TemplateType chosen = ZORV_TRY(field_template_type(field));
+    ZORV_ASSIGN_OR_RETURN(const TemplateType chosen, field_template_type(field));
     const TokenStream template_type = template_type_tokens(chosen, field, path);
     if (fields.kind == Fields::Kind::Named) {
       push_named(lists, field, template_type, path, is_variant);

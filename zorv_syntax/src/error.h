@@ -125,17 +125,6 @@ class [[nodiscard]] Result<void> {
   std::optional<Error> error_;
 };
 
-// The value of a Result, or return its error from the enclosing function
-// (which must itself return a Result). Use it as a whole statement or
-// initializer only: returning from inside a larger expression skips the
-// destructors of the temporaries that expression has already built.
-#define ZORV_TRY(...)                                                       \
-  ({                                                                        \
-    auto zorv_try_result_ = (__VA_ARGS__);                                  \
-    if (!zorv_try_result_.ok()) return std::move(zorv_try_result_).error(); \
-    std::move(zorv_try_result_).value();                                    \
-  })
-
 // Declares or assigns `lhs` from the value of a Result, or returns its error
 // from the enclosing function (which must itself return a Result):
 //   ZORV_ASSIGN_OR_RETURN(Type name, parse_type(input));

@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/bundle.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
@@ -160,9 +161,9 @@ TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
                {"active_types", f.active_types}});
 }
 
-Result<TokenStream> derive_bundle(const DeriveInput& input) {
-  const Path path = zorv_ecs_path();
-  const BundleAttributes attributes = ZORV_TRY(parse_bundle_attributes(input));
+Result<TokenStream> bundle_expansion(const DeriveCall& call, const BundleAttributes& attributes) {
+  const DeriveInput& input = call.input;
+  const Path& path = call.path;
   const zorv_syntax::Fields* fields =
       ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
   const auto kinds = ZORV_TRY(parse_field_kinds(*fields));
@@ -219,11 +220,8 @@ Result<std::vector<BundleFieldKind>> parse_field_kinds(const zorv_syntax::Fields
 }  // namespace bundle
 
 TokenStream derive_bundle(const TokenStream& tokens) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = bundle::derive_bundle(*input);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, bundle::parse_bundle_attributes,
+                bundle::bundle_expansion);
 }
 
 }  // namespace zorv_ecs_macros

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
@@ -114,24 +115,24 @@ TokenStream trigger_type(const EntityEventAttributes& attributes, const Path& pa
   return propagate({{"P", path}, {"auto", auto_propagate}, {"traversal", traversal}});
 }
 
-TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
-                               const EntityEventAttributes& attributes, const Member& member) {
-  const auto split = input.generics.split_for_impl();
+TokenStream entity_event_impls(const DeriveInput& input, const zorv_syntax::Generics& generics,
+                               const Path& path, const EntityEventAttributes& attributes,
+                               const Member& member) {
+  const auto split = generics.split_for_impl();
   static const zorv_syntax::Template event_impls(
       "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
       "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
       "fn event_target(&self) -> #P::entity::Entity { "
       "#P::entity::ContainsEntity::entity(&self.#member) } }",
       {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
-  TokenStream out =
-      event_impls({{"IG", split.impl_generics},
-                   {"P", path},
-                   {"Name", input.ident},
-                   {"TG", split.type_generics},
-                   {"WC", split.where_clause},
-                   {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-                   {"trigger", trigger_type(attributes, path)},
-                   {"member", member}});
+  TokenStream out = event_impls({{"IG", split.impl_generics},
+                                 {"P", path},
+                                 {"Name", input.ident},
+                                 {"TG", split.type_generics},
+                                 {"WC", split.where_clause},
+                                 {"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
+                                 {"trigger", trigger_type(attributes, path)},
+                                 {"member", member}});
   if (attributes.propagate) {
     static const zorv_syntax::Template set_target_impl(
         "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
@@ -149,13 +150,18 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
   return out;
 }
 
-Result<TokenStream> entity_event_output(DeriveInput& input) {
-  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
-  const Path path = zorv_ecs_path();
-  const EntityEventAttributes attributes = ZORV_TRY(entity_event_attributes(input));
+Result<EntityEventAttributes> checked_attributes(const DeriveInput& input) {
+  EntityEventAttributes attributes = ZORV_TRY(entity_event_attributes(input));
   ZORV_CHECK(check_trigger_conflict(input, attributes));
-  const Member member = ZORV_TRY(get_event_target_field(input));
-  return entity_event_impls(input, path, attributes, member);
+  return attributes;
+}
+
+Result<TokenStream> entity_event_expansion(const DeriveCall& call,
+                                           const EntityEventAttributes& attributes) {
+  const Member member = ZORV_TRY(get_event_target_field(call.input));
+  zorv_syntax::Generics generics = call.input.generics;
+  zorv_macro_utils::send_sync::add_send_sync_predicate(generics);
+  return entity_event_impls(call.input, generics, call.path, attributes, member);
 }
 
 }  // namespace
@@ -178,18 +184,16 @@ Result<Member> get_event_target_field(const DeriveInput& input) {
 }
 
 TokenStream derive_entity_event(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  auto output = entity_event_output(parsed.value());
-  return output ? std::move(output).value() : output.error().to_compile_error();
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, checked_attributes,
+                entity_event_expansion);
 }
 
 }  // namespace zorv_ecs_macros::event
 
 namespace zorv_ecs_macros {
 
-TokenStream derive_entity_event(const TokenStream& input) {
-  return event::derive_entity_event(input);
+TokenStream derive_entity_event(const TokenStream& tokens) {
+  return event::derive_entity_event(tokens);
 }
 
 }  // namespace zorv_ecs_macros

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/quote.h"
@@ -75,7 +76,9 @@ TokenStream body(const ChosenFields& chosen, const Path& path) {
   return struct_value({{"member", members}, {"init", init}});
 }
 
-Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, const Path& path) {
+Result<TokenStream> from_world_expansion(const DeriveCall& call) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const Path& path = call.path;
   const auto split = input.generics.split_for_impl();
   const ChosenFields chosen = ZORV_TRY(choose_fields(input.data));
   static const Template tmpl(
@@ -95,12 +98,7 @@ Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, con
 }  // namespace from_world
 
 TokenStream derive_from_world(const TokenStream& tokens) {
-  const zorv_syntax::Path path = zorv_ecs_path();
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = from_world::derive_from_world(*input, path);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive(tokens, {zorv_ecs_path, PathAt::before_parse}, from_world::from_world_expansion);
 }
 
 }  // namespace zorv_ecs_macros

@@ -3,14 +3,8 @@
 #include <algorithm>
 
 #include "zorv_ecs_macros/src/entry_table.h"
-#include "zorv_ecs_macros/src/event.h"
-#include "zorv_ecs_macros/src/message.h"
 
 namespace zorv_ecs_macros {
-
-TokenStream derive_event(const TokenStream& input) { return event::derive_event(input); }
-
-TokenStream derive_message(const TokenStream& input) { return message::derive_message(input); }
 
 constexpr DeriveEntry kEntries[] = {
     {"Bundle", derive_bundle},

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
@@ -297,28 +298,29 @@ Result<TokenStream> template_items(const TemplateNames& names) {
   zorv_syntax::stop("Union types are not supported yet.");
 }
 
+Result<TokenStream> from_template_expansion(const DeriveCall& call) {
+  const DeriveInput& input = call.input;
+  const TemplateNames names{input, call.path, input.generics.split_for_impl(),
+                            zorv_syntax::format_ident("{}Template", {input.ident})};
+  TokenStream items = ZORV_TRY(template_items(names));
+  TokenStream out = from_template_impl(names);
+  out.extend(unpin_impl(names));
+  out.extend(std::move(items));
+  return out;
+}
+
 }  // namespace
 
 TokenStream derive_from_template(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const DeriveInput& input = parsed.value();
-  const TemplateNames names{input, engine_path(), input.generics.split_for_impl(),
-                            zorv_syntax::format_ident("{}Template", {input.ident})};
-  auto items = template_items(names);
-  if (!items) return items.error().to_compile_error();
-  TokenStream out = from_template_impl(names);
-  out.extend(unpin_impl(names));
-  out.extend(std::move(items).value());
-  return out;
+  return derive(tokens, {engine_path, PathAt::after_parse}, from_template_expansion);
 }
 
 }  // namespace zorv_ecs_macros::template_
 
 namespace zorv_ecs_macros {
 
-TokenStream derive_from_template(const TokenStream& input) {
-  return template_::derive_from_template(input);
+TokenStream derive_from_template(const TokenStream& tokens) {
+  return template_::derive_from_template(tokens);
 }
 
 }  // namespace zorv_ecs_macros

@@ -5,6 +5,7 @@
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/shape.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
@@ -32,24 +33,17 @@ struct BundleFields {
   std::vector<Member> inactive_members;
 };
 
-Member field_member(const zorv_syntax::Field& field, size_t index) {
-  if (field.ident) return Member::named(*field.ident);
-  const TokenStream& type = field.type.tokens;
-  return Member::unnamed(static_cast<uint32_t>(index),
-                         type.empty() ? zorv_syntax::Span::call_site() : type[0].span());
-}
-
 BundleFields classify(const zorv_syntax::Fields& fields,
                       const std::vector<BundleFieldKind>& kinds) {
   BundleFields out;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    Member member = field_member(field, i);
+  auto views = zorv_macro_utils::item::fields_at_type(fields);
+  for (size_t i = 0; i < views.size(); ++i) {
+    Member& member = views[i].member;
     if (kinds[i] == BundleFieldKind::Ignored) {
       out.inactive_members.push_back(std::move(member));
       continue;
     }
-    out.active_types.push_back(field.type.tokens);
+    out.active_types.push_back(views[i].type());
     out.active_field_locals.push_back(zorv_syntax::format_ident("field_{}", {member}, member.span));
     out.active_members.push_back(std::move(member));
   }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
@@ -6,6 +5,7 @@
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -73,8 +73,7 @@ Result<void> check_trigger_conflict(const DeriveInput& input,
 }
 
 bool is_event_target(const Field& field) {
-  return std::any_of(field.attrs.begin(), field.attrs.end(),
-                     [](const auto& attr) { return attr.path().is_ident("event_target"); });
+  return zorv_macro_utils::item::has_attribute(field.attrs, "event_target");
 }
 
 Result<Member> named_target(const Fields& fields) {

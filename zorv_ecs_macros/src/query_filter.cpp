@@ -4,6 +4,7 @@
 #include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/shape.h"
 #include "zorv_syntax/src/quote.h"
@@ -114,7 +115,7 @@ zorv_syntax::Result<TokenStream> query_filter_expansion(const DeriveCall& call) 
   const QueryFilterNames names = query_filter_names(input.ident, call.tokens);
   const zorv_syntax::Fields* fields =
       ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)"));
-  const auto members = world_query::field_members(*fields);
+  const auto members = zorv_macro_utils::item::members_at_type(*fields);
   const auto slots = world_query::field_slots(members);
   const auto field_types = world_query::field_types(*fields);
 

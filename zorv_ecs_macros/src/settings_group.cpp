@@ -1,12 +1,12 @@
 #include "zorv_ecs_macros/src/settings_group.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
@@ -100,10 +100,9 @@ Result<zorv_syntax::TokenStream> settings_group_expansion(
 Result<SettingsGroupAttributes> parse_settings_group_attributes(
     const std::vector<zorv_syntax::Attribute>& attrs) {
   SettingsGroupAttributes attributes;
-  const auto attr = std::find_if(attrs.begin(), attrs.end(), [](const zorv_syntax::Attribute& a) {
-    return a.path().is_ident("settings_group");
-  });
-  if (attr == attrs.end()) return attributes;
+  const zorv_syntax::Attribute* attr =
+      zorv_macro_utils::item::find_attribute(attrs, "settings_group");
+  if (!attr) return attributes;
   ZORV_CHECK(zorv_syntax::parse_nested_meta(
       *attr, [&](zorv_syntax::ParseNestedMeta& meta) { return read_key(meta, attributes); }));
   return attributes;

@@ -1,6 +1,5 @@
 #include "zorv_ecs_macros/src/template.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
 #include "zorv_syntax/src/quote.h"
@@ -172,8 +172,7 @@ struct EnumTemplate {
 };
 
 bool is_default_variant(const Variant& variant) {
-  return std::any_of(variant.attrs.begin(), variant.attrs.end(),
-                     [](const auto& attr) { return attr.path().is_ident("default"); });
+  return zorv_macro_utils::item::has_attribute(variant.attrs, "default");
 }
 
 // The names that a variant's match patterns bind: field names, or t0, t1, ...

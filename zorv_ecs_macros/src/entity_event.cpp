@@ -89,11 +89,10 @@ Result<Member> named_target(const Fields& fields) {
 }
 
 Result<Member> unnamed_target(const Fields& fields) {
-  if (fields.size() == 1) return Member::unnamed(0, Span::call_site());
+  using zorv_macro_utils::item::member_at_call_site;
+  if (fields.size() == 1) return member_at_call_site(fields.fields[0], 0);
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (is_event_target(fields.fields[i])) {
-      return Member::unnamed(static_cast<uint32_t>(i), Span::call_site());
-    }
+    if (is_event_target(fields.fields[i])) return member_at_call_site(fields.fields[i], i);
   }
   return Error(fields.span(),
                "EntityEvent derive expected unnamed structs with one field or with a field "

@@ -187,11 +187,3 @@ TokenStream derive_entity_event(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::event
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_entity_event(const TokenStream& tokens) {
-  return event::derive_entity_event(tokens);
-}
-
-}  // namespace zorv_ecs_macros

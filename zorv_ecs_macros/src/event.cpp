@@ -5,7 +5,6 @@
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
-#include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -77,9 +76,3 @@ TokenStream derive_event(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::event
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_event(const TokenStream& tokens) { return event::derive_event(tokens); }
-
-}  // namespace zorv_ecs_macros

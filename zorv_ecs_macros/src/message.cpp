@@ -2,7 +2,6 @@
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
-#include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
 #include "zorv_syntax/src/syntax.h"
@@ -35,9 +34,3 @@ TokenStream derive_message(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::message
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_message(const TokenStream& tokens) { return message::derive_message(tokens); }
-
-}  // namespace zorv_ecs_macros

@@ -148,11 +148,3 @@ TokenStream derive_query_data_impl(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::query_data
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_data(const TokenStream& tokens) {
-  return query_data::derive_query_data_impl(tokens);
-}
-
-}  // namespace zorv_ecs_macros

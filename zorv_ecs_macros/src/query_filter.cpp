@@ -142,11 +142,3 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::query_filter
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_filter(const TokenStream& tokens) {
-  return query_filter::derive_query_filter_impl(tokens);
-}
-
-}  // namespace zorv_ecs_macros

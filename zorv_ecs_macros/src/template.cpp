@@ -315,11 +315,3 @@ TokenStream derive_from_template(const TokenStream& tokens) {
 }
 
 }  // namespace zorv_ecs_macros::template_
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_from_template(const TokenStream& tokens) {
-  return template_::derive_from_template(tokens);
-}
-
-}  // namespace zorv_ecs_macros

@@ -22,9 +22,13 @@ class PathSource {
   PathSource(zorv_syntax::Path (*lookup)(), PathAt at) : lookup_(lookup), at_(at) {}
 
   void reach(PathAt point) {
-    if (point == at_) path_ = lookup_();
+    if (point == at_ && !path_) path_ = lookup_();
   }
-  const zorv_syntax::Path& path() const { return *path_; }
+  // The path, looked up now if its point was never reached.
+  const zorv_syntax::Path& path() {
+    if (!path_) path_ = lookup_();
+    return *path_;
+  }
 
  private:
   zorv_syntax::Path (*lookup_)();

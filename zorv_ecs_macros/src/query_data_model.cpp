@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -60,7 +61,7 @@ QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_synt
     lists.attrs.push_back(field->attrs);
     lists.visibilities.push_back(field->vis);
   }
-  lists.members = world_query::field_members(fields);
+  lists.members = zorv_macro_utils::item::members_at_type(fields);
   lists.slots = world_query::field_slots(lists.members);
   return lists;
 }

@@ -1,8 +1,10 @@
 #include "zorv_ecs_macros/src/query_filter.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/shape.h"
 #include "zorv_syntax/src/quote.h"
@@ -104,22 +106,18 @@ TokenStream dead_code_block(const Ident& name, const SplitGenerics& generics,
                {"members", members}});
 }
 
-}  // namespace
-
-TokenStream derive_query_filter_impl(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const zorv_syntax::DeriveInput& input = parsed.value();
-  const Path path = zorv_ecs_path();
+zorv_syntax::Result<TokenStream> query_filter_expansion(const DeriveCall& call) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const Path& path = call.path;
   const SplitGenerics generics = input.generics.split_for_impl();
   const world_query::QueryLifetimes lifetimes = world_query::query_lifetimes(input.generics);
   const SplitGenerics generics_w = world_query::split_with_lifetimes(input.generics, {lifetimes.w});
-  const QueryFilterNames names = query_filter_names(input.ident, tokens);
-  auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)");
-  if (!fields) return fields.error().to_compile_error();
-  const auto members = world_query::field_members(*fields.value());
+  const QueryFilterNames names = query_filter_names(input.ident, call.tokens);
+  const zorv_syntax::Fields* fields =
+      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)"));
+  const auto members = zorv_macro_utils::item::members_at_type(*fields);
   const auto slots = world_query::field_slots(members);
-  const auto field_types = world_query::field_types(*fields.value());
+  const auto field_types = world_query::field_types(*fields);
 
   TokenStream body =
       world_query::state_struct(path, input.ident, input.vis, names.state_name,
@@ -137,12 +135,10 @@ TokenStream derive_query_filter_impl(const TokenStream& tokens) {
   return out;
 }
 
-}  // namespace zorv_ecs_macros::query_filter
+}  // namespace
 
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_filter(const TokenStream& input) {
-  return query_filter::derive_query_filter_impl(input);
+TokenStream derive_query_filter_impl(const TokenStream& tokens) {
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, query_filter_expansion);
 }
 
-}  // namespace zorv_ecs_macros
+}  // namespace zorv_ecs_macros::query_filter

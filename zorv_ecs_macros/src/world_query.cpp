@@ -109,21 +109,6 @@ std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& typ
   return out;
 }
 
-std::vector<Member> field_members(const Fields& fields) {
-  std::vector<Member> members;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    if (field.ident) {
-      members.push_back(Member::named(*field.ident));
-    } else {
-      const TokenStream& type = field.type.tokens;
-      const zorv_syntax::Span span = type.empty() ? zorv_syntax::Span::call_site() : type[0].span();
-      members.push_back(Member::unnamed(static_cast<uint32_t>(i), span));
-    }
-  }
-  return members;
-}
-
 std::vector<Ident> field_slots(const std::vector<Member>& members) {
   std::vector<Ident> slots;
   for (const Member& member : members) {

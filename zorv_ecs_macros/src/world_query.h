@@ -45,8 +45,6 @@ std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& typ
                                              const zorv_syntax::Generics& generics,
                                              const zorv_syntax::Lifetime& a);
 
-// Each field's member; a position carries the span of the field's type.
-std::vector<Member> field_members(const Fields& fields);
 // "field" followed by each member, with the member's span.
 std::vector<Ident> field_slots(const std::vector<Member>& members);
 std::vector<TokenStream> field_types(const Fields& fields);

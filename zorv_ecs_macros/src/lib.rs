@@ -7,6 +7,21 @@ use proc_macro::TokenStream;
 
 /// Implement the [`Bundle`] trait.
 ///
+/// Works on structs; every field is itself a bundle.
+///
+/// ```ignore
+/// #[derive(Bundle)]
+/// // No `BundleFromComponents` implementation: the bundle can be inserted,
+/// // but not taken back out of an entity.
+/// #[bundle(ignore_from_components)]
+/// struct MyBundle {
+///     position: Position,
+///     // Not inserted; rebuilt with `Default::default()`.
+///     #[bundle(ignore)]
+///     cache: Cache,
+/// }
+/// ```
+///
 /// [`Bundle`]: trait.Bundle.html
 #[proc_macro_derive(Bundle, attributes(bundle))]
 pub fn derive_bundle(input: TokenStream) -> TokenStream {
@@ -14,6 +29,21 @@ pub fn derive_bundle(input: TokenStream) -> TokenStream {
 }
 
 /// Implement the [`MapEntities`] trait.
+///
+/// The fields marked `#[entities]` are mapped, in order, each through its own
+/// `MapEntities` implementation; unmarked fields are left alone. The marker's
+/// arguments, if any, are not read.
+///
+/// ```ignore
+/// #[derive(MapEntities)]
+/// struct Targets {
+///     #[entities]
+///     leader: Entity,
+///     #[entities]
+///     followers: Vec<Entity>,
+///     score: u32,
+/// }
+/// ```
 ///
 /// [`MapEntities`]: trait.MapEntities.html
 #[proc_macro_derive(MapEntities, attributes(entities))]
@@ -23,6 +53,24 @@ pub fn derive_map_entities(input: TokenStream) -> TokenStream {
 
 /// Implement [`SystemParam`] to use a struct as a parameter in a system.
 ///
+/// Every field is itself a system parameter.
+///
+/// ```ignore
+/// #[derive(SystemParam)]
+/// // Also generates `MyParamBuilder`, a `SystemParamBuilder` with one
+/// // builder per field.
+/// #[system_param(builder)]
+/// struct MyParam<'w, 's> {
+///     // The message reported when this field fails validation, in place
+///     // of the field's own message.
+///     #[system_param(validation_message = "Pick a weapon")]
+///     weapon: Single<'w, 's, &'static Weapon>,
+///     commands: Commands<'w, 's>,
+/// }
+/// ```
+///
+/// `builder` is read on the struct only, `validation_message` on fields only.
+///
 /// [`SystemParam`]: trait.SystemParam.html#derive
 #[proc_macro_derive(SystemParam, attributes(system_param))]
 pub fn derive_system_param(input: TokenStream) -> TokenStream {
@@ -31,6 +79,24 @@ pub fn derive_system_param(input: TokenStream) -> TokenStream {
 
 /// Implement [`QueryData`] to use a struct as a data parameter in a query.
 ///
+/// Every field is itself query data.
+///
+/// ```ignore
+/// #[derive(QueryData)]
+/// // A read-only variant, `MyQueryReadOnly`, beside the struct. Without it
+/// // every field must be read-only, so it is needed for `&mut` fields.
+/// #[query_data(mutable)]
+/// // Extra derives on the generated item structs (`MyQueryItem`, ...).
+/// #[query_data(derive(Debug))]
+/// // Contiguous item types, for fetching a run of rows at once: `mutable`
+/// // for the struct, `immutable` for its read-only variant, `all` for both.
+/// #[query_data(contiguous(all))]
+/// struct MyQuery {
+///     health: &'static mut Health,
+///     name: &'static Name,
+/// }
+/// ```
+///
 /// [`QueryData`]: trait.QueryData.html
 #[proc_macro_derive(QueryData, attributes(query_data))]
 pub fn derive_query_data(input: TokenStream) -> TokenStream {
@@ -38,6 +104,10 @@ pub fn derive_query_data(input: TokenStream) -> TokenStream {
 }
 
 /// Implement [`QueryFilter`] to use a struct as a filter parameter in a query.
+///
+/// Every field is itself a filter; the struct matches an entity when all of
+/// them do. The helper attribute `#[query_filter(..)]` is accepted on the
+/// struct and its fields and changes nothing.
 ///
 /// [`QueryFilter`]: trait.QueryFilter.html
 #[proc_macro_derive(QueryFilter, attributes(query_filter))]
@@ -67,6 +137,13 @@ pub fn derive_system_set(input: TokenStream) -> TokenStream {
 
 /// Implement the [`Event`] trait.
 ///
+/// ```ignore
+/// #[derive(Event)]
+/// // The event's trigger type; the engine's `GlobalTrigger` without it.
+/// #[event(trigger = MyTrigger<Self>)]
+/// struct MyEvent;
+/// ```
+///
 /// [`Event`]: trait.Event.html
 #[proc_macro_derive(Event, attributes(event))]
 pub fn derive_event(input: TokenStream) -> TokenStream {
@@ -83,7 +160,14 @@ pub fn derive_event(input: TokenStream) -> TokenStream {
 /// #[entity_event(propagate = &'static ChildOf)]
 /// // Always propagates.
 /// #[entity_event(auto_propagate)]
-/// struct MyEvent;
+/// // The trigger type, as for `Event` (not together with propagation).
+/// #[entity_event(trigger = MyTrigger<Self>)]
+/// struct MyEvent {
+///     // The target entity: the field marked `#[event_target]`, else the
+///     // field named `entity`, else the only field of a tuple struct.
+///     #[event_target]
+///     target: Entity,
+/// }
 /// ```
 ///
 /// [`EntityEvent`]: trait.EntityEvent.html
@@ -93,6 +177,8 @@ pub fn derive_entity_event(input: TokenStream) -> TokenStream {
 }
 
 /// Implement the [`Message`] trait.
+///
+/// It has no helper attributes and works on any struct, enum or union.
 ///
 /// [`Message`]: trait.Message.html
 #[proc_macro_derive(Message)]
@@ -118,12 +204,18 @@ pub fn derive_message(input: TokenStream) -> TokenStream {
 /// struct MyResource;
 /// ```
 ///
-/// where `hook_name` is `on_add`, `on_insert`, `on_discard` or `on_remove`;
-/// `function` is a path such as `some_function::<Self>`, or a call that
-/// returns a function that becomes a `ComponentHook`, such as
+/// where `hook_name` is `on_add`, `on_insert`, `on_discard`, `on_remove` or
+/// `on_despawn`; `function` is a path such as `some_function::<Self>`, or a
+/// call that returns a function that becomes a `ComponentHook`, such as
 /// `get_closure("Hi!")`. It may be left out when the path is `Self::on_add`,
 /// `Self::on_insert` and so on.
 ///
+/// ## Required components
+///
+/// `#[require(..)]` takes the same list as for [`Component`]; every resource
+/// also requires the engine's `IsResource`.
+///
+/// [`Component`]: trait.Component.html
 /// [`Resource`]: trait.Resource.html
 #[proc_macro_derive(Resource, attributes(component, require))]
 pub fn derive_resource(input: TokenStream) -> TokenStream {
@@ -264,9 +356,9 @@ pub fn derive_settings_group(input: TokenStream) -> TokenStream {
 /// struct MyComponent;
 /// ```
 ///
-/// where `hook_name` is `on_add`, `on_insert`, `on_discard` or `on_remove`;
-/// `function` is a path such as `some_function::<Self>`, or a call that
-/// returns a function that becomes a `ComponentHook`, such as
+/// where `hook_name` is `on_add`, `on_insert`, `on_discard`, `on_remove` or
+/// `on_despawn`; `function` is a path such as `some_function::<Self>`, or a
+/// call that returns a function that becomes a `ComponentHook`, such as
 /// `get_closure("Hi!")`. It may be left out when the path is `Self::on_add`,
 /// `Self::on_insert` and so on.
 ///
@@ -286,6 +378,15 @@ pub fn derive_settings_group(input: TokenStream) -> TokenStream {
 /// struct MyComponent;
 /// ```
 ///
+/// ## Entity mapping
+///
+/// The fields marked `#[entities]` (and a relationship's entity field) are
+/// mapped when the entity is mapped, as with the [`MapEntities`] derive.
+/// `#[component(map_entities)]` uses the type's own `MapEntities`
+/// implementation instead, and `#[component(map_entities = function)]` calls
+/// `function(value, mapper)`.
+///
+/// [`MapEntities`]: trait.MapEntities.html
 /// [`Component`]: trait.Component.html
 #[proc_macro_derive(
     Component,
@@ -297,6 +398,19 @@ pub fn derive_component(input: TokenStream) -> TokenStream {
 
 /// Implement the [`FromWorld`] trait.
 ///
+/// Every field is built with its own `FromWorld` implementation. A struct
+/// builds itself; an enum builds its first variant marked `#[from_world]`
+/// (the marker's arguments, if any, are not read); unions are refused.
+///
+/// ```ignore
+/// #[derive(FromWorld)]
+/// enum Mode {
+///     Idle,
+///     #[from_world]
+///     Running { clock: Clock, stats: Stats },
+/// }
+/// ```
+///
 /// [`FromWorld`]: trait.FromWorld.html
 #[proc_macro_derive(FromWorld, attributes(from_world))]
 pub fn derive_from_world(input: TokenStream) -> TokenStream {
@@ -304,6 +418,32 @@ pub fn derive_from_world(input: TokenStream) -> TokenStream {
 }
 
 /// Derives [`FromTemplate`].
+///
+/// Generates `NameTemplate`, a type of the same shape whose fields hold the
+/// fields' templates, and the `Template` implementation that builds `Name`
+/// from it.
+///
+/// ```ignore
+/// #[derive(FromTemplate)]
+/// struct Player {
+///     // The field type's own template (`<T as FromTemplate>::Template`).
+///     name: Name,
+///     // The field type's built-in template (`BuiltInTemplate`).
+///     #[template(built_in)]
+///     health: u32,
+///     // This type as the field's template.
+///     #[template(my::WeaponTemplate)]
+///     weapon: Weapon,
+/// }
+///
+/// #[derive(FromTemplate)]
+/// enum Stance {
+///     // The variant that the template's `Default` holds.
+///     #[default]
+///     Standing,
+///     Crouching(#[template(built_in)] f32),
+/// }
+/// ```
 ///
 /// [`FromTemplate`]: trait.FromTemplate.html
 #[proc_macro_derive(FromTemplate, attributes(template, default))]

@@ -8,7 +8,7 @@ namespace zorv_syntax {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -18,17 +18,17 @@ int hex_value(char c) {
 }
 
 LitKind number_kind(std::string_view repr) {
-  if (repr.empty() || !is_digit(repr[0])) return LitKind::Err;
+  if (repr.empty() || !is_decimal_digit(repr[0])) return LitKind::Err;
   if (repr.size() > 1 && repr[0] == '0' && (repr[1] == 'x' || repr[1] == 'o' || repr[1] == 'b')) {
     return LitKind::Integer;
   }
   size_t pos = 0;
-  while (pos < repr.size() && (is_digit(repr[pos]) || repr[pos] == '_')) ++pos;
+  while (pos < repr.size() && (is_decimal_digit(repr[pos]) || repr[pos] == '_')) ++pos;
   if (pos < repr.size() && repr[pos] == '.') return LitKind::Float;
   if (pos < repr.size() && (repr[pos] == 'e' || repr[pos] == 'E')) {
     size_t exponent = pos + 1;
     if (exponent < repr.size() && (repr[exponent] == '+' || repr[exponent] == '-')) ++exponent;
-    if (exponent < repr.size() && (is_digit(repr[exponent]) || repr[exponent] == '_')) {
+    if (exponent < repr.size() && (is_decimal_digit(repr[exponent]) || repr[exponent] == '_')) {
       return LitKind::Float;
     }
   }

@@ -15,7 +15,7 @@ Result<Ident> parse_key_segment(ParseStream& input) {
 }
 
 // Precondition: the input is at `::`.
-Colon2 parse_colon2(ParseStream& input) {
+Colon2 take_colon2(ParseStream& input) {
   Punct first = input.advance().punct();
   Punct second = input.advance().punct();
   return Colon2{first, second};
@@ -23,10 +23,10 @@ Colon2 parse_colon2(ParseStream& input) {
 
 Result<Path> parse_key(ParseStream& input) {
   Path path;
-  if (input.peek_op("::")) path.leading_colon = parse_colon2(input);
+  if (input.peek_op("::")) path.leading_colon = take_colon2(input);
   path.segments.push_value(PathSegment{ZORV_TRY(parse_key_segment(input)), {}});
   while (input.peek_op("::")) {
-    path.segments.push_punct(parse_colon2(input));
+    path.segments.push_punct(take_colon2(input));
     path.segments.push_value(PathSegment{ZORV_TRY(parse_key_segment(input)), {}});
   }
   return path;

@@ -118,10 +118,16 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
                                const EntityEventAttributes& attributes, const Member& member) {
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template event_impls(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
-      "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
-      "fn event_target(&self) -> #P::entity::Entity { "
-      "#P::entity::ContainsEntity::entity(&self.#member) } }",
+      R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+    impl #IG #P::event::EntityEvent for #Name #TG #WC {
+      fn event_target(&self) -> #P::entity::Entity {
+        #P::entity::ContainsEntity::entity(&self.#member)
+      }
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
   TokenStream out =
       event_impls({{"IG", split.impl_generics},
@@ -134,9 +140,13 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
                    {"member", member}});
   if (attributes.propagate) {
     static const zorv_syntax::Template set_target_impl(
-        "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
-        "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
-        "self.#member = #Into::into(entity); } }",
+        R"q(
+      impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC {
+        fn set_event_target(&mut self, entity: #P::entity::Entity) {
+          self.#member = #Into::into(entity);
+        }
+      }
+    )q",
         {"IG", "P", "Name", "TG", "WC", "member", "Into"});
     set_target_impl.expand_into(out, {{"IG", split.impl_generics},
                                       {"P", path},

@@ -53,9 +53,12 @@ TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
   const auto split = input.generics.split_for_impl();
   static const zorv_syntax::Template global("#P::event::GlobalTrigger", {"P"});
   const TokenStream global_trigger = global({{"P", path}});
-  static const zorv_syntax::Template impl(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
-      {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
+  static const zorv_syntax::Template impl(R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+  )q",
+                                          {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
   return impl({{"IG", split.impl_generics},
                {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
                {"P", path},

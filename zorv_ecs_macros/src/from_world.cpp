@@ -78,10 +78,14 @@ TokenStream body(const ChosenFields& chosen, const Path& path) {
 Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, const Path& path) {
   const auto split = input.generics.split_for_impl();
   const ChosenFields chosen = ZORV_TRY(choose_fields(input.data));
-  static const Template tmpl(
-      "impl #IG #P::world::FromWorld for #Name #TG #WC { "
-      "fn from_world(world: &mut #P::world::World) -> Self { #body } }",
-      {"IG", "P", "Name", "TG", "WC", "body"});
+  static const Template tmpl(R"q(
+    impl #IG #P::world::FromWorld for #Name #TG #WC {
+      fn from_world(world: &mut #P::world::World) -> Self {
+        #body
+      }
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "body"});
   return tmpl({{"IG", split.impl_generics},
                {"P", path},
                {"Name", input.ident},

@@ -41,10 +41,12 @@ Path engine_path() {
 }
 
 TokenStream from_template_impl(const TemplateNames& names) {
-  static const Template tmpl(
-      "impl #IG #P::template::FromTemplate for #Name #TG #WC { type Template = #template_name "
-      "#TG; }",
-      {"IG", "P", "Name", "TG", "WC", "template_name"});
+  static const Template tmpl(R"q(
+    impl #IG #P::template::FromTemplate for #Name #TG #WC {
+      type Template = #template_name #TG;
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "template_name"});
   return tmpl({{"IG", names.split.impl_generics},
                {"P", names.path},
                {"Name", names.input.ident},
@@ -76,12 +78,18 @@ TokenStream unpin_impl(const TemplateNames& names) {
 // clone_template.
 TokenStream template_impl(const TemplateNames& names, const TokenStream& built,
                           const TokenStream& cloned) {
-  static const Template tmpl(
-      "impl #IG #P::template::Template for #template_name #TG #WC { type Output = #Name #TG; "
-      "fn build_template(&self, context : &mut #P::template::TemplateContext) -> "
-      "#P::error::Result<Self::Output> { #P::error::Result::Ok(#built) } "
-      "fn clone_template(&self) -> Self { #cloned } }",
-      {"IG", "P", "template_name", "TG", "WC", "Name", "built", "cloned"});
+  static const Template tmpl(R"q(
+    impl #IG #P::template::Template for #template_name #TG #WC {
+      type Output = #Name #TG;
+      fn build_template(&self, context : &mut #P::template::TemplateContext) -> #P::error::Result<Self::Output> {
+        #P::error::Result::Ok(#built)
+      }
+      fn clone_template(&self) -> Self {
+        #cloned
+      }
+    }
+  )q",
+                             {"IG", "P", "template_name", "TG", "WC", "Name", "built", "cloned"});
   return tmpl({{"IG", names.split.impl_generics},
                {"P", names.path},
                {"template_name", names.template_name},

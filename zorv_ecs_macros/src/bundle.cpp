@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/bundle.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
@@ -104,16 +105,12 @@ TokenStream bundle_impl(const BundleContext& c) {
   )q",
                              {"IG", "P", "Name", "TG", "WC", "Iterator", "params", "component_ids",
                               "Option", "get_component_ids"});
-  return tmpl({{"IG", c.split.impl_generics},
-               {"P", c.path},
-               {"Name", c.input.ident},
-               {"TG", c.split.type_generics},
-               {"WC", c.split.where_clause},
-               {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
-               {"params", captured_params(c.input.generics)},
-               {"component_ids", each_field(c, "component_ids")},
-               {"Option", zorv_macro_utils::fq_std::FQOption{}},
-               {"get_component_ids", each_field(c, "get_component_ids")}});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
+                             {"params", captured_params(c.input.generics)},
+                             {"component_ids", each_field(c, "component_ids")},
+                             {"Option", zorv_macro_utils::fq_std::FQOption{}},
+                             {"get_component_ids", each_field(c, "get_component_ids")}}));
 }
 
 TokenStream from_components_impl(const BundleContext& c) {
@@ -131,15 +128,11 @@ TokenStream from_components_impl(const BundleContext& c) {
   )q",
                              {"IG", "P", "Name", "TG", "WC", "active_members", "active_types",
                               "inactive_members", "Default"});
-  return tmpl({{"IG", c.split.impl_generics},
-               {"P", c.path},
-               {"Name", c.input.ident},
-               {"TG", c.split.type_generics},
-               {"WC", c.split.where_clause},
-               {"active_members", c.fields.active_members},
-               {"active_types", c.fields.active_types},
-               {"inactive_members", c.fields.inactive_members},
-               {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"active_members", c.fields.active_members},
+                             {"active_types", c.fields.active_types},
+                             {"inactive_members", c.fields.inactive_members},
+                             {"Default", zorv_macro_utils::fq_std::FQDefault{}}}));
 }
 
 TokenStream dynamic_bundle_impl(const BundleContext& c) {
@@ -169,15 +162,11 @@ TokenStream dynamic_bundle_impl(const BundleContext& c) {
   )q",
                              {"IG", "P", "Name", "TG", "WC", "active_members", "active_locals",
                               "inactive_members", "active_types"});
-  return tmpl({{"IG", c.split.impl_generics},
-               {"P", c.path},
-               {"Name", c.input.ident},
-               {"TG", c.split.type_generics},
-               {"WC", c.split.where_clause},
-               {"active_members", c.fields.active_members},
-               {"active_locals", c.fields.active_field_locals},
-               {"inactive_members", c.fields.inactive_members},
-               {"active_types", c.fields.active_types}});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"active_members", c.fields.active_members},
+                             {"active_locals", c.fields.active_field_locals},
+                             {"inactive_members", c.fields.inactive_members},
+                             {"active_types", c.fields.active_types}}));
 }
 
 Result<TokenStream> derive_bundle(const DeriveInput& input) {

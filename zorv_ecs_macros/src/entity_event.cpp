@@ -3,6 +3,7 @@
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/event.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/label.h"
@@ -129,15 +130,11 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
     }
   )q",
       {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
-  TokenStream out =
-      event_impls({{"IG", split.impl_generics},
-                   {"P", path},
-                   {"Name", input.ident},
-                   {"TG", split.type_generics},
-                   {"WC", split.where_clause},
-                   {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-                   {"trigger", trigger_type(attributes, path)},
-                   {"member", member}});
+  TokenStream out = event_impls(
+      impl_bindings(split, path, input.ident,
+                    {{"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
+                     {"trigger", trigger_type(attributes, path)},
+                     {"member", member}}));
   if (attributes.propagate) {
     static const zorv_syntax::Template set_target_impl(
         R"q(
@@ -148,13 +145,9 @@ TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
       }
     )q",
         {"IG", "P", "Name", "TG", "WC", "member", "Into"});
-    set_target_impl.expand_into(out, {{"IG", split.impl_generics},
-                                      {"P", path},
-                                      {"Name", input.ident},
-                                      {"TG", split.type_generics},
-                                      {"WC", split.where_clause},
-                                      {"member", member},
-                                      {"Into", zorv_macro_utils::fq_std::FQInto{}}});
+    set_target_impl.expand_into(
+        out, impl_bindings(split, path, input.ident,
+                           {{"member", member}, {"Into", zorv_macro_utils::fq_std::FQInto{}}}));
   }
   return out;
 }

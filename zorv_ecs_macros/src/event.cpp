@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -58,14 +59,10 @@ TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
       type Trigger<#a> = #trigger;
     }
   )q",
-                                          {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
-  return impl({{"IG", split.impl_generics},
-               {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
+                                          {"IG", "P", "Name", "TG", "WC", "a", "trigger"});
+  return impl(impl_bindings(split, path, input.ident,
+                            {{"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
+                             {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}}));
 }
 
 }  // namespace

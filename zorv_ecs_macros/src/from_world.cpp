@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/quote.h"
@@ -86,12 +87,7 @@ Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, con
     }
   )q",
                              {"IG", "P", "Name", "TG", "WC", "body"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"body", body(chosen, path)}});
+  return tmpl(impl_bindings(split, path, input.ident, {{"body", body(chosen, path)}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macros::query_data {
@@ -33,7 +34,7 @@ TokenStream contiguous_query_data_impl(const world_query::QueryContext& query,
                                        const world_query::QueryTarget& target,
                                        const Ident& contiguous_item_name) {
   static const Template tmpl(R"q(
-    impl #IG #P::query::ContiguousQueryData for #struct_name #TG #WC {
+    impl #IG #P::query::ContiguousQueryData for #Name #TG #WC {
       type Contiguous<#w, #s> = #contiguous_item_name #TG_ws;
 
       unsafe fn fetch_contiguous<#w, #s>(
@@ -53,21 +54,17 @@ TokenStream contiguous_query_data_impl(const world_query::QueryContext& query,
       }
     }
   )q",
-                             {"IG", "P", "struct_name", "TG", "WC", "contiguous_item_name", "TG_ws",
+                             {"IG", "P", "Name", "TG", "WC", "contiguous_item_name", "TG_ws",
                               "members", "field_types", "slots", "w", "s"});
   const world_query::QueryGenerics& generics = query.generics;
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", query.path},
-               {"struct_name", target.name},
-               {"TG", generics.plain.type_generics},
-               {"WC", generics.plain.where_clause},
-               {"contiguous_item_name", contiguous_item_name},
-               {"TG_ws", generics.ws.type_generics},
-               {"members", query.lists.members},
-               {"field_types", target.field_types},
-               {"slots", query.lists.slots},
-               {"w", generics.lifetimes.w},
-               {"s", generics.lifetimes.s}});
+  return tmpl(impl_bindings(generics.plain, query.path, target.name,
+                            {{"contiguous_item_name", contiguous_item_name},
+                             {"TG_ws", generics.ws.type_generics},
+                             {"members", query.lists.members},
+                             {"field_types", target.field_types},
+                             {"slots", query.lists.slots},
+                             {"w", generics.lifetimes.w},
+                             {"s", generics.lifetimes.s}}));
 }
 
 }  // namespace zorv_ecs_macros::query_data

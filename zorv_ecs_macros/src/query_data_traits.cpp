@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_traits.h"
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
@@ -96,26 +97,22 @@ TokenStream query_data_impl(const QueryDataContext& c, const Family& family) {
        "w",          "s",
        "wlong",      "wshort"});
   const QueryDataGenerics& generics = c.generics;
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", c.path},
-               {"Name", family.target.name},
-               {"TG", generics.plain.type_generics},
-               {"WC", generics.plain.where_clause},
-               {"is_read_only", bool_literal(family.is_read_only)},
-               {"item_types", family.target.field_types},
-               {"read_only_name", c.names.read_only_name},
-               {"item_name", family.item_name},
-               {"TG_ws", generics.ws.type_generics},
-               {"members", c.lists.members},
-               {"field_types", c.lists.field_types},
-               {"slots", c.lists.slots},
-               {"accesses", iter_access_body(c.lists)},
-               {"Option", FQOption{}},
-               {"Iterator", FQIterator{}},
-               {"w", generics.lifetimes.w},
-               {"s", generics.lifetimes.s},
-               {"wlong", generics.lifetimes.wlong},
-               {"wshort", generics.lifetimes.wshort}});
+  return tmpl(impl_bindings(generics.plain, c.path, family.target.name,
+                            {{"is_read_only", bool_literal(family.is_read_only)},
+                             {"item_types", family.target.field_types},
+                             {"read_only_name", c.names.read_only_name},
+                             {"item_name", family.item_name},
+                             {"TG_ws", generics.ws.type_generics},
+                             {"members", c.lists.members},
+                             {"field_types", c.lists.field_types},
+                             {"slots", c.lists.slots},
+                             {"accesses", iter_access_body(c.lists)},
+                             {"Option", FQOption{}},
+                             {"Iterator", FQIterator{}},
+                             {"w", generics.lifetimes.w},
+                             {"s", generics.lifetimes.s},
+                             {"wlong", generics.lifetimes.wlong},
+                             {"wshort", generics.lifetimes.wshort}}));
 }
 
 // `unsafe impl` or `impl` of a trait with no members, for `self_name`,

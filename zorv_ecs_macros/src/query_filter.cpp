@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/query_filter.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_macro_utils/src/label.h"
@@ -51,14 +52,10 @@ TokenStream query_filter_impl(const world_query::QueryContext& query) {
   )q",
                              {"IG", "P", "Name", "TG", "WC", "field_types", "slots", "w"});
   const world_query::QueryGenerics& generics = query.generics;
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", query.path},
-               {"Name", query.input.ident},
-               {"TG", generics.plain.type_generics},
-               {"WC", generics.plain.where_clause},
-               {"field_types", query.lists.field_types},
-               {"slots", query.lists.slots},
-               {"w", generics.lifetimes.w}});
+  return tmpl(impl_bindings(generics.plain, query.path, query.input.ident,
+                            {{"field_types", query.lists.field_types},
+                             {"slots", query.lists.slots},
+                             {"w", generics.lifetimes.w}}));
 }
 
 // Fails to compile unless every field is a filter.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
@@ -47,12 +48,8 @@ TokenStream from_template_impl(const TemplateNames& names) {
     }
   )q",
                              {"IG", "P", "Name", "TG", "WC", "template_name"});
-  return tmpl({{"IG", names.split.impl_generics},
-               {"P", names.path},
-               {"Name", names.input.ident},
-               {"TG", names.split.type_generics},
-               {"WC", names.split.where_clause},
-               {"template_name", names.template_name}});
+  return tmpl(impl_bindings(names.split, names.path, names.input.ident,
+                            {{"template_name", names.template_name}}));
 }
 
 zorv_syntax::WhereClause unpin_where(const TemplateNames& names) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
@@ -329,13 +330,13 @@ TokenStream world_query_trait_impl(const QueryContext& query, const WorldQueryNa
                                    const QueryTarget& target, const Ident& fetch_name) {
   static const Template tmpl(
       R"q(
-    unsafe impl #IG #P::query::WorldQuery for #struct_name #TG #WC {
+    unsafe impl #IG #P::query::WorldQuery for #Name #TG #WC {
       type Fetch<#w> = #fetch_name #TG_w;
       type State = #state_name #TG;
 
       fn shrink_fetch<#wlong: #wshort, #wshort>(
-        fetch: <#struct_name #TG as #P::query::WorldQuery>::Fetch<#wlong>
-      ) -> <#struct_name #TG as #P::query::WorldQuery>::Fetch<#wshort> {
+        fetch: <#Name #TG as #P::query::WorldQuery>::Fetch<#wlong>
+      ) -> <#Name #TG as #P::query::WorldQuery>::Fetch<#wshort> {
         #fetch_name {
           #(#slots: <#field_types>::shrink_fetch(fetch.#slots),)*
           #marker_name: &(),
@@ -417,25 +418,21 @@ TokenStream world_query_trait_impl(const QueryContext& query, const WorldQueryNa
       }
     }
   )q",
-      {"IG", "P", "struct_name", "TG", "WC", "fetch_name", "TG_w", "state_name", "slots",
-       "field_types", "marker_name", "Option", "w", "s", "wlong", "wshort"});
+      {"IG", "P", "Name", "TG", "WC", "fetch_name", "TG_w", "state_name", "slots", "field_types",
+       "marker_name", "Option", "w", "s", "wlong", "wshort"});
   const QueryGenerics& generics = query.generics;
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", query.path},
-               {"struct_name", target.name},
-               {"TG", generics.plain.type_generics},
-               {"WC", generics.plain.where_clause},
-               {"fetch_name", fetch_name},
-               {"TG_w", generics.w.type_generics},
-               {"state_name", names.state_name},
-               {"slots", query.lists.slots},
-               {"field_types", target.field_types},
-               {"marker_name", names.marker_name},
-               {"Option", FQOption{}},
-               {"w", generics.lifetimes.w},
-               {"s", generics.lifetimes.s},
-               {"wlong", generics.lifetimes.wlong},
-               {"wshort", generics.lifetimes.wshort}});
+  return tmpl(impl_bindings(generics.plain, query.path, target.name,
+                            {{"fetch_name", fetch_name},
+                             {"TG_w", generics.w.type_generics},
+                             {"state_name", names.state_name},
+                             {"slots", query.lists.slots},
+                             {"field_types", target.field_types},
+                             {"marker_name", names.marker_name},
+                             {"Option", FQOption{}},
+                             {"w", generics.lifetimes.w},
+                             {"s", generics.lifetimes.s},
+                             {"wlong", generics.lifetimes.wlong},
+                             {"wshort", generics.lifetimes.wshort}}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ TokenStream contiguous_item_struct(const world_query::QueryContext& query,
                                    const TokenStream& derive_attr,
                                    const world_query::QueryTarget& target,
                                    const Ident& contiguous_item_name) {
-  static constexpr world_query::GeneratedDoc kDoc{
+  static const world_query::GeneratedDoc kDoc{
       "Automatically generated [`ContiguousQueryData`](",
       "::fetch::ContiguousQueryData) item type for [`",
       "`], returned when iterating over contiguous query results", true};

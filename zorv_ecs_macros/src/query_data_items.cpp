@@ -25,7 +25,7 @@ std::vector<TokenStream> read_only_field_docs(const QueryDataFields& lists) {
 }  // namespace
 
 TokenStream read_only_struct(const QueryDataContext& c) {
-  static constexpr world_query::GeneratedDoc kDoc{
+  static const world_query::GeneratedDoc kDoc{
       "Automatically generated [`WorldQuery`](",
       "::query::WorldQuery) type for a read-only variant of [`", "`]."};
   const TokenStream doc = world_query::generated_doc(c.path, c.input.ident, kDoc);

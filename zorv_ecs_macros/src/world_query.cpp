@@ -159,6 +159,15 @@ QueryFields query_fields(const Fields& fields) {
   return lists;
 }
 
+GeneratedDoc::GeneratedDoc(std::string_view before, std::string_view between,
+                           std::string_view after, bool trailing_comma)
+    : before(zorv_syntax::Literal::string(before)),
+      between(zorv_syntax::Literal::string(between)),
+      after(zorv_syntax::Literal::string(after)) {
+  if (trailing_comma)
+    comma.emplace(',', zorv_syntax::Spacing::Alone, zorv_syntax::Span::call_site());
+}
+
 TokenStream generated_doc(const Path& path, const Ident& name, const GeneratedDoc& text) {
   static const Template tmpl(R"q(
     ::core::concat!(
@@ -170,22 +179,17 @@ TokenStream generated_doc(const Path& path, const Ident& name, const GeneratedDo
     )
   )q",
                              {"before", "P", "between", "Name", "after", "comma"});
-  const std::optional<zorv_syntax::Punct> comma =
-      text.trailing_comma ? std::optional(zorv_syntax::Punct(',', zorv_syntax::Spacing::Alone,
-                                                             zorv_syntax::Span::call_site()))
-                          : std::nullopt;
-  return tmpl({{"before", zorv_syntax::Literal::string(text.before)},
+  return tmpl({{"before", text.before},
                {"P", path},
-               {"between", zorv_syntax::Literal::string(text.between)},
+               {"between", text.between},
                {"Name", name},
-               {"after", zorv_syntax::Literal::string(text.after)},
-               {"comma", comma}});
+               {"after", text.after},
+               {"comma", text.comma}});
 }
 
 TokenStream state_struct(const QueryContext& query, const WorldQueryNames& names) {
-  static constexpr GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
-                                     "::query::WorldQuery) state type for [`",
-                                     "`], used for caching."};
+  static const GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
+                                 "::query::WorldQuery) state type for [`", "`], used for caching."};
   static const Template tmpl(R"q(
     #[doc(hidden)]
     #[doc = #doc]
@@ -259,9 +263,9 @@ TokenStream item_type(const QueryContext& query, const TokenStream& derive_attr,
 
 TokenStream item_struct(const QueryContext& query, const TokenStream& derive_attr,
                         const QueryTarget& target, const Ident& item_name) {
-  static constexpr GeneratedDoc kDoc{"Automatically generated [`WorldQuery`](",
-                                     "::query::WorldQuery) item type for [`",
-                                     "`], returned when iterating over query results."};
+  static const GeneratedDoc kDoc{"Automatically generated [`WorldQuery`](",
+                                 "::query::WorldQuery) item type for [`",
+                                 "`], returned when iterating over query results."};
   const QueryLifetimes& lifetimes = query.generics.lifetimes;
   static const Template field_item_type("<#F as #P::query::QueryData>::Item<#w, #s>",
                                         {"F", "P", "w", "s"});
@@ -278,9 +282,9 @@ namespace {
 
 TokenStream fetch_struct(const QueryContext& query, const WorldQueryNames& names,
                          const QueryTarget& target, const Ident& fetch_name) {
-  static constexpr GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
-                                     "::query::WorldQuery) fetch type for [`",
-                                     "`], used to define the world data accessed by this query."};
+  static const GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
+                                 "::query::WorldQuery) fetch type for [`",
+                                 "`], used to define the world data accessed by this query."};
   static const Template tmpl(R"q(
     #[doc(hidden)]
     #[doc = #doc]

@@ -95,12 +95,15 @@ struct QueryTarget {
 
 // The text of a generated type's doc, around the engine path and the name
 // of the type it serves: `::core::concat!(before, stringify!(P), between,
-// stringify!(Name), after)`, with a comma after `after` when asked.
+// stringify!(Name), after)`, with a comma after `after` when asked. Made
+// once per kind of type, as the templates are.
 struct GeneratedDoc {
-  std::string_view before;
-  std::string_view between;
-  std::string_view after;
-  bool trailing_comma = false;
+  GeneratedDoc(std::string_view before, std::string_view between, std::string_view after,
+               bool trailing_comma = false);
+  zorv_syntax::Literal before;
+  zorv_syntax::Literal between;
+  zorv_syntax::Literal after;
+  std::optional<zorv_syntax::Punct> comma;
 };
 
 TokenStream generated_doc(const Path& path, const Ident& name, const GeneratedDoc& text);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "zorv_ecs_macro_logic/src/component_hooks.h"
 #include "zorv_ecs_macro_logic/src/component_relationship.h"
@@ -19,8 +18,6 @@ using map_entities::MapEntitiesAttributeKind;
 enum class StorageTy { Table, SparseSet };
 
 struct DeriveComponent {
-  // Statements appended to `register_required_components`.
-  std::vector<zorv_syntax::TokenStream> extra_registrations;
   // Present as soon as one `#[require]` was read, even an empty one
   // (the underscore because `requires` is a C++ keyword).
   std::optional<zorv_syntax::Punctuated<Require>> requires_;
@@ -40,13 +37,6 @@ struct DeriveComponent {
 
   static zorv_syntax::Result<DeriveComponent> parse(const zorv_syntax::DeriveInput& input,
                                                     bool is_resource);
-
-  // Each gives nothing when its attribute is absent, else the trait
-  // implementation or the error that replaces it.
-  zorv_syntax::Result<std::optional<zorv_syntax::TokenStream>> derive_relationship(
-      const zorv_syntax::DeriveInput& input, const zorv_syntax::Path& path) const;
-  zorv_syntax::Result<std::optional<zorv_syntax::TokenStream>> derive_relationship_target(
-      const zorv_syntax::DeriveInput& input, const zorv_syntax::Path& path) const;
 };
 
 // The storage the type ends up with: resources always live in a sparse set.

@@ -9,6 +9,8 @@
 
 namespace zorv_ecs_macro_logic::component {
 
+struct HookFunction;
+
 struct HookAttributeKind {
   enum class Kind {
     FunctionPath,  // names the hook function
@@ -22,14 +24,22 @@ struct HookAttributeKind {
                                                       zorv_syntax::Expr default_path);
   static zorv_syntax::Result<HookAttributeKind> from_expr(zorv_syntax::Expr expression);
   zorv_syntax::TokenStream to_token_stream(const zorv_syntax::Path& path) const;
+  HookFunction function(const zorv_syntax::Path& path) const;
+};
+
+// One entry of an event's hook list: a function, and whether its tokens
+// name it or make it.
+struct HookFunction {
+  HookAttributeKind::Kind kind;
+  zorv_syntax::TokenStream tokens;
 };
 
 // `Self::<name>` at the call site: the hook a key names when it stands alone.
 zorv_syntax::Expr default_hook_path(std::string_view name);
 
 // The method that hands the engine the event's hooks, or nothing for none.
-zorv_syntax::TokenStream hook_register_function_call(
-    const zorv_syntax::Path& path, const zorv_syntax::TokenStream& name,
-    const std::vector<zorv_syntax::TokenStream>& functions);
+zorv_syntax::TokenStream hook_register_function_call(const zorv_syntax::Path& path,
+                                                     const zorv_syntax::TokenStream& name,
+                                                     const std::vector<HookFunction>& functions);
 
 }  // namespace zorv_ecs_macro_logic::component

@@ -71,7 +71,7 @@ std::optional<TokenStream> struct_body(const Fields& fields, const Ident& value,
     }
   }
   if (mapped.empty()) return std::nullopt;
-  static const zorv_syntax::Template tmpl("#( #value . #member . map_entities ( mapper ) ; )*",
+  static const zorv_syntax::Template tmpl("#(#value.#member.map_entities(mapper);)*",
                                           {"value", "member"});
   return tmpl({{"value", value}, {"member", mapped}});
 }
@@ -87,10 +87,12 @@ TokenStream variant_arm(const zorv_syntax::Variant& variant) {
     bindings.push_back(
         zorv_syntax::format_ident("__self{}", {members[i].unraw_text()}, members[i].span));
   }
-  static const zorv_syntax::Template tmpl(
-      "Self :: #variant { #( #member : #binding , )* .. } => "
-      "{ #( #binding . map_entities ( mapper ) ; )* }",
-      {"variant", "member", "binding"});
+  static const zorv_syntax::Template tmpl(R"q(
+    Self::#variant { #(#member: #binding,)* .. } => {
+      #(#binding.map_entities(mapper);)*
+    }
+  )q",
+                                          {"variant", "member", "binding"});
   return tmpl({{"variant", variant.ident}, {"member", mapped}, {"binding", bindings}});
 }
 
@@ -98,8 +100,7 @@ std::optional<TokenStream> enum_body(const zorv_syntax::DataEnum& data, const Id
   if (data.variants.empty()) return std::nullopt;
   std::vector<TokenStream> arms;
   for (const auto* variant : data.variants.values()) arms.push_back(variant_arm(*variant));
-  static const zorv_syntax::Template tmpl("match #value { #( #arm , )* _ => { } }",
-                                          {"value", "arm"});
+  static const zorv_syntax::Template tmpl("match #value { #(#arm,)* _ => {} }", {"value", "arm"});
   return tmpl({{"value", value}, {"arm", arms}});
 }
 
@@ -110,7 +111,7 @@ std::optional<TokenStream> map_entities(const zorv_syntax::Data& data, const Pat
                                         bool is_relationship_target,
                                         std::optional<MapEntitiesAttributeKind> kind) {
   if (kind) {
-    static const zorv_syntax::Template tmpl("#target ( #value , mapper )", {"target", "value"});
+    static const zorv_syntax::Template tmpl("#target(#value, mapper)", {"target", "value"});
     return tmpl({{"target", kind->to_token_stream(path)}, {"value", value}});
   }
   if (const auto* data_struct = data.as_struct()) {

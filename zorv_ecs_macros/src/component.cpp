@@ -14,7 +14,8 @@ TokenStream derive_component(const TokenStream& tokens) {
   auto record = component::DeriveComponent::parse(*input, false);
   if (!record) return record.error().to_compile_error();
   const zorv_syntax::Path path = zorv_ecs_path();
-  auto out = component::impl_component(std::move(record).value(), *input, path, false);
+  auto out = component::impl_component(*record, *input, component::send_sync_split(input->generics),
+                                       path, false);
   if (!out) return out.error().to_compile_error();
   return std::move(out).value();
 }

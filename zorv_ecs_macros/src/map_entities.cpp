@@ -14,11 +14,14 @@ TokenStream derive_map_entities(const TokenStream& tokens) {
   const auto body = zorv_ecs_macro_logic::map_entities::map_entities(
       input->data, path, zorv_syntax::Ident("self", {}), false, false, std::nullopt);
   const auto split = input->generics.split_for_impl();
-  static const zorv_syntax::Template tmpl(
-      "impl #IG #P::entity::MapEntities for #Name #TG #WC { "
-      "fn map_entities < M : #P::entity::EntityMapper > ( & mut self , mapper : & mut M ) "
-      "{ #body } }",
-      {"IG", "P", "Name", "TG", "WC", "body"});
+  static const zorv_syntax::Template tmpl(R"q(
+    impl #IG #P::entity::MapEntities for #Name #TG #WC {
+      fn map_entities<M: #P::entity::EntityMapper>(&mut self, mapper: &mut M) {
+        #body
+      }
+    }
+  )q",
+                                          {"IG", "P", "Name", "TG", "WC", "body"});
   return tmpl({{"IG", split.impl_generics},
                {"P", path},
                {"Name", input->ident},

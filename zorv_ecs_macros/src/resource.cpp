@@ -18,35 +18,40 @@ using zorv_syntax::TokenStream;
 namespace {
 
 // Every resource requires IsResource, which knows the resource's id.
-TokenStream is_resource_registration(const DeriveInput& input, const Path& path) {
-  const auto split = input.generics.split_for_impl();
-  static const zorv_syntax::Template tmpl(
-      "let resource_component_id = if let #Option :: Some ( id ) = "
-      "required_components . components_registrator ( ) . component_id :: < #Name #TG > ( ) "
-      "{ id } else { "
-      "required_components . components_registrator ( ) . register_component :: < #Name #TG > ( ) "
-      "} ; "
-      "required_components . register_required :: < #P::resource::IsResource > "
-      "( move || #P::resource::IsResource :: new ( resource_component_id ) ) ;",
-      {"Option", "Name", "TG", "P"});
+TokenStream is_resource_registration(const DeriveInput& input, const TokenStream& type_generics,
+                                     const Path& path) {
+  static const zorv_syntax::Template tmpl(R"q(
+    let resource_component_id = if let #Option::Some(id) =
+      required_components.components_registrator().component_id::<#Name #TG>()
+    {
+      id
+    } else {
+      required_components.components_registrator().register_component::<#Name #TG>()
+    };
+    required_components.register_required::<#P::resource::IsResource>(
+      move || #P::resource::IsResource::new(resource_component_id)
+    );
+  )q",
+                                          {"Option", "Name", "TG", "P"});
   return tmpl({{"Option", zorv_macro_utils::fq_std::FQOption{}},
                {"Name", input.ident},
-               {"TG", split.type_generics},
+               {"TG", type_generics},
                {"P", path}});
 }
 
 }  // namespace
 
-TokenStream derive_resource(DeriveInput& input) {
+TokenStream derive_resource(const DeriveInput& input) {
   namespace component = zorv_ecs_macro_logic::component;
   const Path path = zorv_ecs_path();
   auto record = component::DeriveComponent::parse(input, true);
   if (!record) return record.error().to_compile_error();
-  record->extra_registrations.push_back(is_resource_registration(input, path));
-  auto out = component::impl_component(std::move(record).value(), input, path, true);
+  const auto split = component::send_sync_split(input.generics);
+  auto out =
+      component::impl_component(*record, input, split, path, true,
+                                {is_resource_registration(input, split.type_generics, path)});
   if (!out) return out.error().to_compile_error();
-  const auto split = input.generics.split_for_impl();
-  static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC { }",
+  static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC {}",
                                           {"IG", "P", "Name", "TG", "WC"});
   tmpl.expand_into(out.value(), {{"IG", split.impl_generics},
                                  {"P", path},

@@ -6,8 +6,8 @@
 namespace zorv_ecs_macros::resource {
 
 // The Component implementation of a resource, its IsResource registration
-// and the Resource implementation; `input` gains the Send + Sync + 'static
+// and the Resource implementation, both with the Send + Sync + 'static
 // predicate.
-zorv_syntax::TokenStream derive_resource(zorv_syntax::DeriveInput& input);
+zorv_syntax::TokenStream derive_resource(const zorv_syntax::DeriveInput& input);
 
 }  // namespace zorv_ecs_macros::resource

@@ -28,10 +28,13 @@ TokenStream fields_alias(const SystemParamAnalysis& a) {
 }
 
 TokenStream state_struct(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
-  static const Template tmpl(
-      "#[doc(hidden)] #vis struct #state_struct<#(#params,)*> #WC { "
-      "state: <#alias::<'static, 'static, #idents> as #P::system::SystemParam>::State, }",
-      {"vis", "state_struct", "params", "WC", "alias", "idents", "P"});
+  static const Template tmpl(R"q(
+    #[doc(hidden)]
+    #vis struct #state_struct<#(#params,)*> #WC {
+      state: <#alias::<'static, 'static, #idents> as #P::system::SystemParam>::State,
+    }
+  )q",
+                             {"vis", "state_struct", "params", "WC", "alias", "idents", "P"});
   return tmpl({{"vis", input.vis},
                {"state_struct", a.names.state_struct},
                {"params", a.generics.params},
@@ -43,17 +46,26 @@ TokenStream state_struct(const DeriveInput& input, const Path& path, const Syste
 
 TokenStream get_param_fn(const DeriveInput& input, const Path& path, const SystemParamAnalysis& a) {
   static const Template tmpl(
-      "#[inline] unsafe fn get_param<'w, 's>(state: &'s mut Self::State, "
-      "system_meta: &#P::system::SystemMeta, "
-      "world: #P::world::unsafe_world_cell::UnsafeWorldCell<'w>, "
-      "change_tick: #P::change_detection::Tick,) "
-      "-> #Result<Self::Item<'w, 's>, #P::system::SystemParamValidationError> { "
-      "let (#(#tuple_pats,)*) = &mut state.state; "
-      "#(let #locals = unsafe { "
-      "<#types as #P::system::SystemParam>::get_param(#locals, system_meta, world, change_tick) "
-      "}.map_err(|err| #P::system::SystemParamValidationError::new::<Self>("
-      "err.skipped, #messages, #names))?;)* "
-      "#Result::Ok(#Name { #(#members: #locals,)* }) }",
+      R"q(
+    #[inline]
+    unsafe fn get_param<'w, 's>(
+      state: &'s mut Self::State,
+      system_meta: &#P::system::SystemMeta,
+      world: #P::world::unsafe_world_cell::UnsafeWorldCell<'w>,
+      change_tick: #P::change_detection::Tick,
+    ) -> #Result<Self::Item<'w, 's>, #P::system::SystemParamValidationError> {
+      let (#(#tuple_pats,)*) = &mut state.state;
+      #(
+        let #locals = unsafe {
+          <#types as #P::system::SystemParam>::get_param(#locals, system_meta, world, change_tick)
+        }
+        .map_err(|err| #P::system::SystemParamValidationError::new::<Self>(
+          err.skipped, #messages, #names
+        ))?;
+      )*
+      #Result::Ok(#Name { #(#members: #locals,)* })
+    }
+  )q",
       {"P", "Result", "tuple_pats", "locals", "types", "messages", "names", "members", "Name"});
   return tmpl({{"P", path},
                {"Result", zorv_macro_utils::fq_std::FQResult{}},
@@ -66,31 +78,51 @@ TokenStream get_param_fn(const DeriveInput& input, const Path& path, const Syste
                {"Name", input.ident}});
 }
 
+// The tuple of the fields' parameters, to which every method but get_param
+// hands its work.
+TokenStream fields_param(const Path& path, const SystemParamAnalysis& a) {
+  static const Template tmpl("<#alias::<'_, '_, #idents> as #P::system::SystemParam>",
+                             {"alias", "idents", "P"});
+  return tmpl({{"alias", a.names.alias}, {"idents", a.generics.idents}, {"P", path}});
+}
+
 TokenStream system_param_impl(const DeriveInput& input, const Path& path,
                               const SystemParamAnalysis& a) {
   TokenStream get_param = get_param_fn(input, path, a);
-  static const Template tmpl(
-      "unsafe impl<#nodefault> #P::system::SystemParam for #Name<#(#wild,)* #idents> #WC { "
-      "type State = #state_struct<#idents>; "
-      "type Item<'w, 's> = #Name #TG; "
-      "fn init_state(world: &mut #P::world::World) -> Self::State { "
-      "#state_struct { state: "
-      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::init_state(world), } } "
-      "fn init_access(state: &Self::State, system_meta: &mut #P::system::SystemMeta, "
-      "system_access: &mut #P::system::SystemAccess, world: &mut #P::world::World) { "
-      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::init_access("
-      "&state.state, system_meta, system_access, world); } "
-      "fn apply(state: &mut Self::State, system_meta: &#P::system::SystemMeta, "
-      "world: &mut #P::world::World) { "
-      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::apply("
-      "&mut state.state, system_meta, world); } "
-      "fn queue(state: &mut Self::State, system_meta: &#P::system::SystemMeta, "
-      "world: #P::world::DeferredWorld) { "
-      "<#alias::<'_, '_, #idents> as #P::system::SystemParam>::queue("
-      "&mut state.state, system_meta, world); } "
-      "#get_param }",
-      {"nodefault", "P", "Name", "wild", "idents", "WC", "state_struct", "TG", "alias",
-       "get_param"});
+  static const Template tmpl(R"q(
+    unsafe impl<#nodefault> #P::system::SystemParam for #Name<#(#wild,)* #idents> #WC {
+      type State = #state_struct<#idents>;
+      type Item<'w, 's> = #Name #TG;
+      fn init_state(world: &mut #P::world::World) -> Self::State {
+        #state_struct { state: #Fields::init_state(world), }
+      }
+      fn init_access(
+        state: &Self::State,
+        system_meta: &mut #P::system::SystemMeta,
+        system_access: &mut #P::system::SystemAccess,
+        world: &mut #P::world::World
+      ) {
+        #Fields::init_access(&state.state, system_meta, system_access, world);
+      }
+      fn apply(
+        state: &mut Self::State,
+        system_meta: &#P::system::SystemMeta,
+        world: &mut #P::world::World
+      ) {
+        #Fields::apply(&mut state.state, system_meta, world);
+      }
+      fn queue(
+        state: &mut Self::State,
+        system_meta: &#P::system::SystemMeta,
+        world: #P::world::DeferredWorld
+      ) {
+        #Fields::queue(&mut state.state, system_meta, world);
+      }
+      #get_param
+    }
+  )q",
+                             {"nodefault", "P", "Name", "wild", "idents", "WC", "state_struct",
+                              "TG", "Fields", "get_param"});
   return tmpl({{"nodefault", a.generics.nodefault},
                {"P", path},
                {"Name", input.ident},
@@ -99,15 +131,16 @@ TokenStream system_param_impl(const DeriveInput& input, const Path& path,
                {"WC", a.generics.where_clause},
                {"state_struct", a.names.state_struct},
                {"TG", a.generics.type_generics},
-               {"alias", a.names.alias},
+               {"Fields", fields_param(path, a)},
                {"get_param", get_param}});
 }
 
 TokenStream read_only_impl(const DeriveInput& input, const Path& path,
                            const SystemParamAnalysis& a) {
-  static const Template tmpl(
-      "unsafe impl<'w, 's, #nodefault> #P::system::ReadOnlySystemParam for #Name #TG #ro_where {}",
-      {"nodefault", "P", "Name", "TG", "ro_where"});
+  static const Template tmpl(R"q(
+    unsafe impl<'w, 's, #nodefault> #P::system::ReadOnlySystemParam for #Name #TG #ro_where {}
+  )q",
+                             {"nodefault", "P", "Name", "TG", "ro_where"});
   return tmpl({{"nodefault", a.generics.nodefault},
                {"P", path},
                {"Name", input.ident},
@@ -137,14 +170,20 @@ TokenStream builder_impl(const DeriveInput& input, const Path& path, const Syste
   const TokenStream allow = allow_builder_param();
   const auto lifetimes = input.generics.lifetimes();
   static const Template tmpl(
-      "unsafe impl<#(#lifetimes,)* "
-      "#(#allow #builder_params: #P::system::SystemParamBuilder<#types>,)* #nodefault> "
-      "#P::system::SystemParamBuilder<#self_type> for #builder_name<#(#builder_params,)*> #WC { "
-      "fn build(self, world: &mut #P::world::World) "
-      "-> <#self_type as #P::system::SystemParam>::State { "
-      "let #builder_name { #(#members: #locals,)* } = self; "
-      "#state_struct { state: #P::system::SystemParamBuilder::build((#(#tuple_pats,)*), world) } "
-      "} }",
+      R"q(
+    unsafe impl<
+      #(#lifetimes,)*
+      #(#allow #builder_params: #P::system::SystemParamBuilder<#types>,)*
+      #nodefault
+    > #P::system::SystemParamBuilder<#self_type> for #builder_name<#(#builder_params,)*> #WC {
+      fn build(self, world: &mut #P::world::World) -> <#self_type as #P::system::SystemParam>::State {
+        let #builder_name { #(#members: #locals,)* } = self;
+        #state_struct {
+          state: #P::system::SystemParamBuilder::build((#(#tuple_pats,)*), world)
+        }
+      }
+    }
+  )q",
       {"lifetimes", "allow", "builder_params", "P", "types", "nodefault", "self_type",
        "builder_name", "WC", "members", "locals", "state_struct", "tuple_pats"});
   return tmpl({{"lifetimes", lifetimes},
@@ -171,17 +210,23 @@ TokenStream builder_struct(const DeriveInput& input, const zorv_syntax::Fields& 
   const auto doc =
       Literal::string("A [`SystemParamBuilder`] for a [`" + input.ident.to_string() + "`].");
   if (fields.kind == zorv_syntax::Fields::Kind::Unnamed) {
-    static const Template tuple_builder(
-        "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*>(#(#builder_params,)*);",
-        {"doc", "builder_name", "allow", "builder_params"});
+    static const Template tuple_builder(R"q(
+      #[doc = #doc]
+      struct #builder_name<#(#allow #builder_params,)*>(#(#builder_params,)*);
+    )q",
+                                        {"doc", "builder_name", "allow", "builder_params"});
     return tuple_builder({{"doc", doc},
                           {"builder_name", builder_name},
                           {"allow", allow},
                           {"builder_params", params}});
   }
   static const Template named_builder(
-      "#[doc = #doc] struct #builder_name<#(#allow #builder_params,)*> "
-      "{ #(#members: #builder_params,)* }",
+      R"q(
+    #[doc = #doc]
+    struct #builder_name<#(#allow #builder_params,)*> {
+      #(#members: #builder_params,)*
+    }
+  )q",
       {"doc", "builder_name", "allow", "builder_params", "members"});
   return named_builder({{"doc", doc},
                         {"builder_name", builder_name},

@@ -17,6 +17,7 @@ using derive_test::same_as;
 using zorv_ecs_macro_logic::component::default_hook_path;
 using zorv_ecs_macro_logic::component::hook_register_function_call;
 using zorv_ecs_macro_logic::component::HookAttributeKind;
+using zorv_ecs_macro_logic::component::HookFunction;
 using zorv_syntax::TokenStream;
 
 // The hook function that `= value` (or nothing) after a key gives.
@@ -24,6 +25,10 @@ zorv_syntax::Result<HookAttributeKind> hook(const std::string& rest) {
   return zorv_syntax::parse_all(lex_ok(rest), [](zorv_syntax::ParseStream& input) {
     return HookAttributeKind::parse(input, default_hook_path("on_add"));
   });
+}
+
+HookFunction named(const std::string& path) {
+  return HookFunction{HookAttributeKind::Kind::FunctionPath, lex_ok(path)};
 }
 
 TEST(HookAttributeKind, ValuesBecomeHookFunctions) {
@@ -63,17 +68,17 @@ TEST(HookRegisterFunctionCall, EmptyListGivesNoMethod) {
 
 TEST(HookRegisterFunctionCall, OneHookIsReturnedDirectly) {
   EXPECT_TRUE(
-      same_as(hook_register_function_call(engine(), lex_ok("on_add"), {lex_ok("Self::on_add")}),
+      same_as(hook_register_function_call(engine(), lex_ok("on_add"), {named("Self::on_add")}),
               "fn on_add ( ) -> ::core::option::Option < zorv_ecs::lifecycle::ComponentHook > "
               "{ ::core::option::Option :: Some ( Self :: on_add ) }"));
 }
 
 TEST(HookRegisterFunctionCall, SeveralHooksRunInOrderInOneClosure) {
-  const TokenStream call_form = hook("= get_closure(\"Hi!\")")->to_token_stream(engine());
+  const HookFunction call_form = hook("= get_closure(\"Hi!\")")->function(engine());
   const TokenStream method = hook_register_function_call(
       engine(), lex_ok("on_insert"),
-      {lex_ok("some_function::<Self>"), call_form,
-       lex_ok("< Self as zorv_ecs::relationship::Relationship > :: on_insert")});
+      {named("some_function::<Self>"), call_form,
+       named("< Self as zorv_ecs::relationship::Relationship > :: on_insert")});
   EXPECT_TRUE(same_as(
       method,
       "fn on_insert ( ) -> ::core::option::Option < zorv_ecs::lifecycle::ComponentHook > { "

@@ -14,6 +14,7 @@ using derive_test::engine;
 using derive_test::same_as;
 using zorv_ecs_macro_logic::component::DeriveComponent;
 using zorv_ecs_macro_logic::component::impl_component;
+using zorv_ecs_macro_logic::component::send_sync_split;
 using zorv_ecs_macro_logic::component::storage_path;
 using zorv_ecs_macro_logic::component::StorageTy;
 
@@ -116,7 +117,7 @@ TEST_P(ImplComponent, ExactOutput) {
   auto input = derive_input(c.source);
   auto record = DeriveComponent::parse(input, false);
   ASSERT_TRUE(record) << record.error().messages()[0].text;
-  auto out = impl_component(std::move(record).value(), input, engine(), false);
+  auto out = impl_component(*record, input, send_sync_split(input.generics), engine(), false);
   ASSERT_TRUE(out) << out.error().messages()[0].text;
   EXPECT_TRUE(same_as(*out, c.expected.text()));
 }
@@ -309,7 +310,8 @@ TEST(ImplComponent, LifetimesWithoutStaticBoundAreAllReported) {
   };
   for (const auto& [source, lifetimes] : cases) {
     auto input = derive_input(source);
-    auto out = impl_component(DeriveComponent{}, input, engine(), false);
+    auto out =
+        impl_component(DeriveComponent{}, input, send_sync_split(input.generics), engine(), false);
     ASSERT_FALSE(out) << source;
     const auto& messages = out.error().messages();
     ASSERT_EQ(messages.size(), lifetimes.size()) << source;

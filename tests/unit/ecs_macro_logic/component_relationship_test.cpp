@@ -6,6 +6,7 @@
 
 #include "tests/unit/support/derive_test_support.h"
 #include "zorv_ecs_macro_logic/src/component.h"
+#include "zorv_ecs_macro_logic/src/component_relationship_derive.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ using derive_test::derive_input;
 using derive_test::engine;
 using derive_test::error_at;
 using derive_test::same_as;
+using zorv_ecs_macro_logic::component::derive_relationship;
+using zorv_ecs_macro_logic::component::derive_relationship_target;
 using zorv_ecs_macro_logic::component::DeriveComponent;
 using zorv_ecs_macro_logic::component::relationship_field;
 
@@ -127,7 +130,7 @@ TEST(DeriveRelationship, NamedStructWithOtherFields) {
   const auto input = derive_input(
       "#[relationship(relationship_target = Children)] "
       "struct ChildOf<T> where T: Clone { #[relationship] parent: Entity, internal: T }");
-  auto out = record_of(input).derive_relationship(input, engine());
+  auto out = derive_relationship(record_of(input), input, engine());
   ASSERT_TRUE(out);
   ASSERT_TRUE(out.value());
   EXPECT_TRUE(
@@ -145,7 +148,7 @@ TEST(DeriveRelationship, TupleStructUsesPositions) {
   const auto input = derive_input(
       "#[relationship(relationship_target = LikedBy, allow_self_referential)] "
       "struct Likes(bool, #[relationship] Entity);");
-  auto out = record_of(input).derive_relationship(input, engine());
+  auto out = derive_relationship(record_of(input), input, engine());
   ASSERT_TRUE(out && out.value());
   EXPECT_TRUE(
       same_as(**out,
@@ -161,7 +164,7 @@ TEST(DeriveRelationship, TupleStructUsesPositions) {
 TEST(DeriveRelationshipTarget, TupleCollection) {
   const auto input = derive_input(
       "#[relationship_target(relationship = ChildOf, linked_spawn)] struct Children(Vec<Entity>);");
-  auto out = record_of(input).derive_relationship_target(input, engine());
+  auto out = derive_relationship_target(record_of(input), input, engine());
   ASSERT_TRUE(out && out.value());
   EXPECT_TRUE(same_as(
       **out,
@@ -177,15 +180,15 @@ TEST(DeriveRelationshipTarget, TupleCollection) {
 TEST(DeriveRelationshipTarget, PubSelfCollectionIsPrivate) {
   const auto input = derive_input(
       "#[relationship_target(relationship = ChildOf)] struct Children(pub(self) Vec<Entity>);");
-  auto out = record_of(input).derive_relationship_target(input, engine());
+  auto out = derive_relationship_target(record_of(input), input, engine());
   ASSERT_TRUE(out && out.value());
 }
 
 TEST(DeriveRelationship, AbsentAttributeGivesNothing) {
   const auto input = derive_input("struct A(Entity);");
   const DeriveComponent record = record_of(input);
-  auto relationship = record.derive_relationship(input, engine());
-  auto target = record.derive_relationship_target(input, engine());
+  auto relationship = derive_relationship(record, input, engine());
+  auto target = derive_relationship_target(record, input, engine());
   ASSERT_TRUE(relationship && target);
   EXPECT_FALSE(relationship.value() || target.value());
 }
@@ -203,8 +206,8 @@ TEST_P(DeriveRelationshipErrors, ReplaceTheImplementation) {
   const DeriveError& c = GetParam();
   const auto input = derive_input(c.source);
   const DeriveComponent record = record_of(input);
-  auto out = c.target ? record.derive_relationship_target(input, engine())
-                      : record.derive_relationship(input, engine());
+  auto out = c.target ? derive_relationship_target(record, input, engine())
+                      : derive_relationship(record, input, engine());
   ASSERT_FALSE(out) << c.source;
   EXPECT_TRUE(error_at(out.error(), c.message, column_of(c.source, c.needle))) << c.source;
 }

@@ -28,7 +28,6 @@ DeriveComponent parsed(const std::string& source, bool is_resource = false) {
 
 TEST(DeriveComponentParse, PlainItemGivesEmptyRecord) {
   const DeriveComponent record = parsed("#[derive(Debug)] #[a::component(x)] struct A;");
-  EXPECT_TRUE(record.extra_registrations.empty());
   EXPECT_FALSE(record.requires_ || record.on_add || record.on_insert || record.on_discard ||
                record.on_remove || record.on_despawn || record.map_entities ||
                record.relationship || record.relationship_target || record.clone_behavior ||

@@ -64,11 +64,12 @@ TEST(DeriveResource, GenericResourceNamesItsTypeArguments) {
 
 TEST(DeriveResource, RequiredComponentsComeBeforeIsResource) {
   derive_test::use_zorv_ecs_manifest();
-  const std::string out =
-      zorv_ecs_macros::derive_resource(lex_ok("#[require(A)] struct S;")).to_string();
-  const size_t docs = out.find("**Required Components**: [`A`]. ");
-  const size_t a = out.find("register_required :: < A >");
-  const size_t resource = out.find("register_required :: < zorv_ecs :: resource :: IsResource >");
+  // Read without spaces, so that how the tokens are spaced does not matter.
+  std::string out = zorv_ecs_macros::derive_resource(lex_ok("#[require(A)] struct S;")).to_string();
+  std::erase(out, ' ');
+  const size_t docs = out.find("**RequiredComponents**:[`A`].");
+  const size_t a = out.find("register_required::<A>");
+  const size_t resource = out.find("register_required::<zorv_ecs::resource::IsResource>");
   ASSERT_NE(docs, std::string::npos) << out;
   ASSERT_NE(a, std::string::npos) << out;
   ASSERT_NE(resource, std::string::npos) << out;

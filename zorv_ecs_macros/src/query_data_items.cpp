@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_items.h"
 
+#include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macros::query_data {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_ecs_macros/src/world_query_model.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
 

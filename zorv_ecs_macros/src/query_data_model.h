@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "zorv_ecs_macros/src/query_data_attributes.h"
-#include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_ecs_macros/src/world_query_model.h"
 #include "zorv_syntax/src/syntax.h"
 #include "zorv_syntax/src/token.h"
 

@@ -1,10 +1,12 @@
 #include "zorv_ecs_macros/src/bundle.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/shape.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
@@ -32,24 +34,17 @@ struct BundleFields {
   std::vector<Member> inactive_members;
 };
 
-Member field_member(const zorv_syntax::Field& field, size_t index) {
-  if (field.ident) return Member::named(*field.ident);
-  const TokenStream& type = field.type.tokens;
-  return Member::unnamed(static_cast<uint32_t>(index),
-                         type.empty() ? zorv_syntax::Span::call_site() : type[0].span());
-}
-
 BundleFields classify(const zorv_syntax::Fields& fields,
                       const std::vector<BundleFieldKind>& kinds) {
   BundleFields out;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    Member member = field_member(field, i);
+  auto views = zorv_macro_utils::item::fields_at_type(fields);
+  for (size_t i = 0; i < views.size(); ++i) {
+    Member& member = views[i].member;
     if (kinds[i] == BundleFieldKind::Ignored) {
       out.inactive_members.push_back(std::move(member));
       continue;
     }
-    out.active_types.push_back(field.type.tokens);
+    out.active_types.push_back(views[i].type());
     out.active_field_locals.push_back(zorv_syntax::format_ident("field_{}", {member}, member.span));
     out.active_members.push_back(std::move(member));
   }
@@ -169,9 +164,9 @@ TokenStream dynamic_bundle_impl(const BundleContext& c) {
                              {"active_types", c.fields.active_types}}));
 }
 
-Result<TokenStream> derive_bundle(const DeriveInput& input) {
-  const Path path = zorv_ecs_path();
-  const BundleAttributes attributes = ZORV_TRY(parse_bundle_attributes(input));
+Result<TokenStream> bundle_expansion(const DeriveCall& call, const BundleAttributes& attributes) {
+  const DeriveInput& input = call.input;
+  const Path& path = call.path;
   const zorv_syntax::Fields* fields =
       ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
   const auto kinds = ZORV_TRY(parse_field_kinds(*fields));
@@ -227,11 +222,8 @@ Result<std::vector<BundleFieldKind>> parse_field_kinds(const zorv_syntax::Fields
 }  // namespace bundle
 
 TokenStream derive_bundle(const TokenStream& tokens) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = bundle::derive_bundle(*input);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, bundle::parse_bundle_attributes,
+                bundle::bundle_expansion);
 }
 
 }  // namespace zorv_ecs_macros

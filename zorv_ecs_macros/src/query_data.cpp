@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/query_data.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/query_data_attributes.h"
 #include "zorv_ecs_macros/src/query_data_contiguous.h"
@@ -16,6 +17,7 @@ namespace zorv_ecs_macros::query_data {
 using zorv_syntax::DeriveInput;
 using zorv_syntax::Fields;
 using zorv_syntax::Path;
+using zorv_syntax::Result;
 
 namespace {
 
@@ -72,34 +74,32 @@ TokenStream query_data_output(const QueryDataContext& c) {
   return out;
 }
 
-}  // namespace
+Result<QueryDataAttributes> type_attributes(const DeriveInput& input) {
+  return parse_query_data_attributes(input.attrs);
+}
 
-TokenStream derive_query_data_impl(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const DeriveInput& input = parsed.value();
-  auto attributes = parse_query_data_attributes(input.attrs);
-  if (!attributes) return attributes.error().to_compile_error();
-  const Path path = zorv_ecs_path();
+Result<TokenStream> query_data_expansion(const DeriveCall& call,
+                                         const QueryDataAttributes& attributes) {
+  const DeriveInput& input = call.input;
+  const Path& path = call.path;
   const QueryDataGenerics generics = query_data_generics(input.generics);
-  const QueryDataNames names = query_data_names(input.ident, attributes->mutable_, tokens);
-  auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(QueryData)");
-  if (!fields) return fields.error().to_compile_error();
+  const QueryDataNames names = query_data_names(input.ident, attributes.mutable_, call.tokens);
+  const Fields* fields =
+      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(QueryData)"));
   const QueryDataFields lists =
-      query_data_fields(path, *fields.value(), input.generics, generics.lifetimes);
+      query_data_fields(path, *fields, input.generics, generics.lifetimes);
   static const zorv_syntax::Template tmpl("#[derive(#derives)]", {"derives"});
-  const TokenStream derive_attr = tmpl({{"derives", attributes->derives}});
-  const QueryDataContext context{path,     input, *fields.value(), attributes.value(),
-                                 generics, names, lists,           derive_attr};
+  const TokenStream derive_attr = tmpl({{"derives", attributes.derives}});
+  const QueryDataContext context{path,     input, *fields, attributes,
+                                 generics, names, lists,   derive_attr};
   return query_data_output(context);
 }
 
-}  // namespace zorv_ecs_macros::query_data
+}  // namespace
 
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_data(const TokenStream& input) {
-  return query_data::derive_query_data_impl(input);
+TokenStream derive_query_data_impl(const TokenStream& tokens) {
+  return derive(tokens, {zorv_ecs_path, PathAt::after_attributes}, type_attributes,
+                query_data_expansion);
 }
 
-}  // namespace zorv_ecs_macros
+}  // namespace zorv_ecs_macros::query_data

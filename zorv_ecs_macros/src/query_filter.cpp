@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/query_filter.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/world_query.h"
@@ -90,27 +91,20 @@ TokenStream query_filter_output(const world_query::QueryContext& query,
   return out;
 }
 
+zorv_syntax::Result<TokenStream> query_filter_expansion(const DeriveCall& call) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const world_query::QueryGenerics generics = world_query::query_generics(input.generics);
+  const QueryFilterNames names = query_filter_names(input.ident, call.tokens);
+  const zorv_syntax::Fields* fields =
+      ZORV_TRY(zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)"));
+  const world_query::QueryFields lists = world_query::query_fields(*fields);
+  return query_filter_output({call.path, input, *fields, generics, lists}, names);
+}
+
 }  // namespace
 
 TokenStream derive_query_filter_impl(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const zorv_syntax::DeriveInput& input = parsed.value();
-  const Path path = zorv_ecs_path();
-  const world_query::QueryGenerics generics = world_query::query_generics(input.generics);
-  const QueryFilterNames names = query_filter_names(input.ident, tokens);
-  auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)");
-  if (!fields) return fields.error().to_compile_error();
-  const world_query::QueryFields lists = world_query::query_fields(*fields.value());
-  return query_filter_output({path, input, *fields.value(), generics, lists}, names);
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, query_filter_expansion);
 }
 
 }  // namespace zorv_ecs_macros::query_filter
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_filter(const TokenStream& input) {
-  return query_filter::derive_query_filter_impl(input);
-}
-
-}  // namespace zorv_ecs_macros

@@ -1,13 +1,14 @@
 #include "zorv_ecs_macros/src/template.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
 #include "zorv_syntax/src/quote.h"
@@ -176,8 +177,7 @@ struct EnumTemplate {
 };
 
 bool is_default_variant(const Variant& variant) {
-  return std::any_of(variant.attrs.begin(), variant.attrs.end(),
-                     [](const auto& attr) { return attr.path().is_ident("default"); });
+  return zorv_macro_utils::item::has_attribute(variant.attrs, "default");
 }
 
 // The names that a variant's match patterns bind: field names, or t0, t1, ...
@@ -305,28 +305,21 @@ Result<TokenStream> template_items(const TemplateNames& names) {
   zorv_syntax::stop("Union types are not supported yet.");
 }
 
-}  // namespace
-
-TokenStream derive_from_template(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const DeriveInput& input = parsed.value();
-  const TemplateNames names{input, engine_path(), input.generics.split_for_impl(),
+Result<TokenStream> from_template_expansion(const DeriveCall& call) {
+  const DeriveInput& input = call.input;
+  const TemplateNames names{input, call.path, input.generics.split_for_impl(),
                             zorv_syntax::format_ident("{}Template", {input.ident})};
-  auto items = template_items(names);
-  if (!items) return items.error().to_compile_error();
+  TokenStream items = ZORV_TRY(template_items(names));
   TokenStream out = from_template_impl(names);
   out.extend(unpin_impl(names));
-  out.extend(std::move(items).value());
+  out.extend(std::move(items));
   return out;
 }
 
-}  // namespace zorv_ecs_macros::template_
+}  // namespace
 
-namespace zorv_ecs_macros {
-
-TokenStream derive_from_template(const TokenStream& input) {
-  return template_::derive_from_template(input);
+TokenStream derive_from_template(const TokenStream& tokens) {
+  return derive(tokens, {engine_path, PathAt::after_parse}, from_template_expansion);
 }
 
-}  // namespace zorv_ecs_macros
+}  // namespace zorv_ecs_macros::template_

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -118,21 +119,6 @@ std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& typ
 
 namespace {
 
-std::vector<Member> field_members(const Fields& fields) {
-  std::vector<Member> members;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    if (field.ident) {
-      members.push_back(Member::named(*field.ident));
-    } else {
-      const TokenStream& type = field.type.tokens;
-      const zorv_syntax::Span span = type.empty() ? zorv_syntax::Span::call_site() : type[0].span();
-      members.push_back(Member::unnamed(static_cast<uint32_t>(i), span));
-    }
-  }
-  return members;
-}
-
 std::vector<Ident> field_slots(const std::vector<Member>& members) {
   std::vector<Ident> slots;
   for (const Member& member : members) {
@@ -150,7 +136,7 @@ QueryFields query_fields(const Fields& fields) {
     lists.field_attrs.push_back(field->attrs);
     lists.field_visibilities.push_back(field->vis);
   }
-  lists.members = field_members(fields);
+  lists.members = zorv_macro_utils::item::members_at_type(fields);
   lists.slots = field_slots(lists.members);
   return lists;
 }

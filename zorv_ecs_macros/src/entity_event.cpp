@@ -3,6 +3,7 @@
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/event.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_macro_utils/src/item.h"
@@ -118,32 +119,35 @@ TokenStream entity_event_impls(const DeriveInput& input, const zorv_syntax::Gene
                                const Member& member) {
   const auto split = generics.split_for_impl();
   static const zorv_syntax::Template event_impls(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
-      "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
-      "fn event_target(&self) -> #P::entity::Entity { "
-      "#P::entity::ContainsEntity::entity(&self.#member) } }",
+      R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+    impl #IG #P::event::EntityEvent for #Name #TG #WC {
+      fn event_target(&self) -> #P::entity::Entity {
+        #P::entity::ContainsEntity::entity(&self.#member)
+      }
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
-  TokenStream out = event_impls({{"IG", split.impl_generics},
-                                 {"P", path},
-                                 {"Name", input.ident},
-                                 {"TG", split.type_generics},
-                                 {"WC", split.where_clause},
-                                 {"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
+  TokenStream out =
+      event_impls(impl_bindings(split, path, input.ident,
+                                {{"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
                                  {"trigger", trigger_type(attributes, path)},
-                                 {"member", member}});
+                                 {"member", member}}));
   if (attributes.propagate) {
     static const zorv_syntax::Template set_target_impl(
-        "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
-        "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
-        "self.#member = #Into::into(entity); } }",
+        R"q(
+      impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC {
+        fn set_event_target(&mut self, entity: #P::entity::Entity) {
+          self.#member = #Into::into(entity);
+        }
+      }
+    )q",
         {"IG", "P", "Name", "TG", "WC", "member", "Into"});
-    set_target_impl.expand_into(out, {{"IG", split.impl_generics},
-                                      {"P", path},
-                                      {"Name", input.ident},
-                                      {"TG", split.type_generics},
-                                      {"WC", split.where_clause},
-                                      {"member", member},
-                                      {"Into", zorv_macro_utils::fq_std::FQInto{}}});
+    set_target_impl.expand_into(
+        out, impl_bindings(split, path, input.ident,
+                           {{"member", member}, {"Into", zorv_macro_utils::fq_std::FQInto{}}}));
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -57,16 +58,15 @@ TokenStream event_expansion(const DeriveCall& call, const std::optional<Type>& t
   const auto split = generics.split_for_impl();
   static const zorv_syntax::Template global("#P::event::GlobalTrigger", {"P"});
   const TokenStream global_trigger = global({{"P", path}});
-  static const zorv_syntax::Template impl(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
-      {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
-  return impl({{"IG", split.impl_generics},
-               {"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
+  static const zorv_syntax::Template impl(R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+  )q",
+                                          {"IG", "P", "Name", "TG", "WC", "a", "trigger"});
+  return impl(impl_bindings(split, path, input.ident,
+                            {{"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
+                             {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}}));
 }
 
 }  // namespace

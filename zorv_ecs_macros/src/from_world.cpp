@@ -5,6 +5,7 @@
 
 #include "zorv_ecs_macros/src/engine_path.h"
 #include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/item.h"
 #include "zorv_syntax/src/error.h"
@@ -63,16 +64,15 @@ Result<TokenStream> from_world_expansion(const DeriveCall& call) {
   const Path& path = call.path;
   const auto split = input.generics.split_for_impl();
   const ChosenFields chosen = ZORV_TRY(choose_fields(input.data));
-  static const Template tmpl(
-      "impl #IG #P::world::FromWorld for #Name #TG #WC { "
-      "fn from_world(world: &mut #P::world::World) -> Self { #body } }",
-      {"IG", "P", "Name", "TG", "WC", "body"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"body", body(chosen, path)}});
+  static const Template tmpl(R"q(
+    impl #IG #P::world::FromWorld for #Name #TG #WC {
+      fn from_world(world: &mut #P::world::World) -> Self {
+        #body
+      }
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "body"});
+  return tmpl(impl_bindings(split, path, input.ident, {{"body", body(chosen, path)}}));
 }
 
 }  // namespace

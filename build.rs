@@ -33,11 +33,12 @@ const LIBRARIES: [(&str, &str); 4] = [
     ("zorv_syntax", "zorv_syntax"),
 ];
 
-// -O2 rather than CMake's -O3 for Release: the derives run as fast, and the
-// build takes a tenth less.
+// -O1 rather than CMake's -O3 for Release: the build is code generation
+// bound, and -O1 takes two thirds of the time -O2 does, for derives a little
+// slower (bench/micro).
 const CMAKE_OPTIONS: [&str; 5] = [
     "-DCMAKE_BUILD_TYPE=Release",
-    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG",
     "-DZORV_BUILD_TESTS=OFF",
     "-DZORV_BUILD_TOOLS=OFF",
     "-DZORV_UNITY_BUILD=ON",

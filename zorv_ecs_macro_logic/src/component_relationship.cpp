@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "zorv_macro_utils/src/item.h"
+
 namespace zorv_ecs_macro_logic::component {
 
 using zorv_syntax::Error;
@@ -38,10 +40,7 @@ Result<void> parse_flag_and_type(ParseStream& input, bool& flag, std::optional<T
 }
 
 bool is_marked(const Field& field) {
-  for (const auto& attr : field.attrs) {
-    if (attr.path().is_ident("relationship")) return true;
-  }
-  return false;
+  return zorv_macro_utils::item::has_attribute(field.attrs, "relationship");
 }
 
 }  // namespace
@@ -85,11 +84,10 @@ Result<const Field*> relationship_field(const Fields& fields, std::string_view d
 }
 
 zorv_syntax::Member field_member(const Fields& fields, const Field& field) {
-  const auto members = fields.members();
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (&fields.fields[i] == &field) return members[i];
+    if (&fields.fields[i] == &field) return zorv_macro_utils::item::member_at_call_site(field, i);
   }
-  return members.front();
+  return zorv_macro_utils::item::member_at_call_site(fields.fields[0], 0);
 }
 
 }  // namespace zorv_ecs_macro_logic::component

@@ -38,7 +38,8 @@ zorv_syntax::Result<const zorv_syntax::Field*> relationship_field(const zorv_syn
                                                                   std::string_view derive_name,
                                                                   zorv_syntax::Span span);
 
-// How generated code reaches `field`, one of `fields`: its name or position.
+// How generated code reaches `field`, one of `fields`: its name, or its
+// position at the call site.
 zorv_syntax::Member field_member(const zorv_syntax::Fields& fields,
                                  const zorv_syntax::Field& field);
 

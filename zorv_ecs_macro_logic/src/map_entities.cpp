@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "zorv_ecs_macro_logic/src/component_relationship.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macro_logic::map_entities {
@@ -44,10 +45,7 @@ TokenStream MapEntitiesAttributeKind::to_token_stream(const Path& path) const {
 namespace {
 
 bool has_entities_marker(const Field& field) {
-  for (const auto& attr : field.attrs) {
-    if (attr.path().is_ident("entities")) return true;
-  }
-  return false;
+  return zorv_macro_utils::item::has_attribute(field.attrs, "entities");
 }
 
 // A field marked twice over (the relationship field and a field equal to it)

@@ -365,3 +365,12 @@ int32_t zorv_ecs_macros_derive(uint32_t slot, const uint8_t* input, size_t input
 }
 
 void zorv_ecs_macros_free(uint8_t* output) noexcept { std::free(output); }
+
+const uint8_t* zorv_ecs_macros_derive_name(uint32_t slot, size_t* len) noexcept {
+  const auto entries = zorv_ecs_macros::derive_entries();
+  *len = 0;
+  if (slot == 0 || slot > entries.size()) return nullptr;
+  const std::string_view name = entries[slot - 1].name;
+  *len = name.size();
+  return reinterpret_cast<const uint8_t*>(name.data());
+}

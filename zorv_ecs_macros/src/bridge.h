@@ -48,4 +48,8 @@ int32_t zorv_ecs_macros_derive(uint32_t slot, const uint8_t* input, size_t input
                                uint8_t** output, size_t* output_len) noexcept;
 
 void zorv_ecs_macros_free(uint8_t* output) noexcept;
+
+// The name of the derive in `slot` as `*len` bytes of UTF-8 that live as long
+// as the library; null for a slot with no derive.
+const uint8_t* zorv_ecs_macros_derive_name(uint32_t slot, size_t* len) noexcept;
 }

@@ -4,24 +4,6 @@
 use crate::codec;
 use proc_macro::TokenStream;
 
-const NAMES: [&str; 15] = [
-    "Bundle",
-    "MapEntities",
-    "SystemParam",
-    "QueryData",
-    "QueryFilter",
-    "ScheduleLabel",
-    "SystemSet",
-    "Event",
-    "EntityEvent",
-    "Message",
-    "Resource",
-    "SettingsGroup",
-    "Component",
-    "FromWorld",
-    "FromTemplate",
-];
-
 const STATUS_TOKENS: i32 = 0;
 const STATUS_STOP: i32 = 1;
 
@@ -34,17 +16,35 @@ extern "C" {
         output_len: *mut usize,
     ) -> i32;
     fn zorv_ecs_macros_free(output: *mut u8);
+    fn zorv_ecs_macros_derive_name(slot: u32, len: *mut usize) -> *const u8;
 }
 
-/// Runs the derive of `slot` (1-based, in the order of the table in lib.rs).
+/// Runs the derive of `slot`: entry `slot - 1` of the C++ derive table, whose
+/// order the declarations in lib.rs follow.
 pub fn derive(slot: u32, input: TokenStream) -> TokenStream {
-    let name = NAMES[slot as usize - 1];
     let input = codec::encode(input);
     let (status, reply) = call(slot, &input.bytes);
     match (status, reply) {
         (STATUS_TOKENS, Some(reply)) => codec::decode(&reply, &input),
         (STATUS_STOP, Some(reply)) => panic!("{}", String::from_utf8_lossy(&reply)),
-        _ => panic!("derive({name}) failed: the C++ core could not allocate its output"),
+        _ => panic!(
+            "derive({}) failed: the C++ core could not allocate its output",
+            name(slot)
+        ),
+    }
+}
+
+// The name in the C++ table, which alone holds the names of the slots.
+fn name(slot: u32) -> String {
+    let mut len: usize = 0;
+    // SAFETY: a non-null result points at `len` bytes that live as long as
+    // the library.
+    unsafe {
+        let data = zorv_ecs_macros_derive_name(slot, &mut len);
+        if data.is_null() {
+            return String::new();
+        }
+        String::from_utf8_lossy(std::slice::from_raw_parts(data, len)).into_owned()
     }
 }
 

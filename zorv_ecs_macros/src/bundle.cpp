@@ -1,9 +1,12 @@
 #include "zorv_ecs_macros/src/bundle.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/shape.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
@@ -31,24 +34,17 @@ struct BundleFields {
   std::vector<Member> inactive_members;
 };
 
-Member field_member(const zorv_syntax::Field& field, size_t index) {
-  if (field.ident) return Member::named(*field.ident);
-  const TokenStream& type = field.type.tokens;
-  return Member::unnamed(static_cast<uint32_t>(index),
-                         type.empty() ? zorv_syntax::Span::call_site() : type[0].span());
-}
-
 BundleFields classify(const zorv_syntax::Fields& fields,
                       const std::vector<BundleFieldKind>& kinds) {
   BundleFields out;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    Member member = field_member(field, i);
+  auto views = zorv_macro_utils::item::fields_at_type(fields);
+  for (size_t i = 0; i < views.size(); ++i) {
+    Member& member = views[i].member;
     if (kinds[i] == BundleFieldKind::Ignored) {
       out.inactive_members.push_back(std::move(member));
       continue;
     }
-    out.active_types.push_back(field.type.tokens);
+    out.active_types.push_back(views[i].type());
     out.active_field_locals.push_back(zorv_syntax::format_ident("field_{}", {member}, member.span));
     out.active_members.push_back(std::move(member));
   }
@@ -69,110 +65,117 @@ std::vector<Ident> captured_params(const zorv_syntax::Generics& generics) {
   return params;
 }
 
+// What the implementations read, built once per derive call.
+struct BundleContext {
+  const DeriveInput& input;
+  const Path& path;
+  const zorv_syntax::SplitGenerics& split;
+  const BundleFields& fields;
+};
+
 // `Bundle::function(components)` of every active field, chained in order.
-TokenStream each_field(const Path& path, const BundleFields& f, const char* function) {
+TokenStream each_field(const BundleContext& c, const char* function) {
   static const Template call("<#T as #P::bundle::Bundle>::#function(components)",
                              {"T", "P", "function"});
   const Ident name(function, zorv_syntax::Span::call_site());
   std::vector<TokenStream> iterators;
-  for (const TokenStream& type : f.active_types) {
-    iterators.push_back(call({{"T", type}, {"P", path}, {"function", name}}));
+  for (const TokenStream& type : c.fields.active_types) {
+    iterators.push_back(call({{"T", type}, {"P", c.path}, {"function", name}}));
   }
   return iter_chain::chain_iterators(iterators);
 }
 
-TokenStream bundle_impl(const DeriveInput& input, const Path& path,
-                        const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  static const Template tmpl(
-      "unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC { "
-      "fn component_ids(components: &mut #P::component::ComponentsRegistrator,) "
-      "-> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> { "
-      "#component_ids } "
-      "fn get_component_ids(components: &#P::component::Components,) "
-      "-> impl #Iterator<Item = #Option<#P::component::ComponentId>> { "
-      "#get_component_ids } }",
-      {"IG", "P", "Name", "TG", "WC", "Iterator", "Option", "params", "component_ids",
-       "get_component_ids"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
-               {"Option", zorv_macro_utils::fq_std::FQOption{}},
-               {"params", captured_params(input.generics)},
-               {"component_ids", each_field(path, f, "component_ids")},
-               {"get_component_ids", each_field(path, f, "get_component_ids")}});
+TokenStream bundle_impl(const BundleContext& c) {
+  static const Template tmpl(R"q(
+    unsafe impl #IG #P::bundle::Bundle for #Name #TG #WC {
+      fn component_ids(components: &mut #P::component::ComponentsRegistrator,)
+        -> impl #Iterator<Item = #P::component::ComponentId> + use<#(#params,)*> {
+        #component_ids
+      }
+      fn get_component_ids(components: &#P::component::Components,)
+        -> impl #Iterator<Item = #Option<#P::component::ComponentId>> {
+        #get_component_ids
+      }
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "Iterator", "params", "component_ids",
+                              "Option", "get_component_ids"});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"Iterator", zorv_macro_utils::fq_std::FQIterator{}},
+                             {"params", captured_params(c.input.generics)},
+                             {"component_ids", each_field(c, "component_ids")},
+                             {"Option", zorv_macro_utils::fq_std::FQOption{}},
+                             {"get_component_ids", each_field(c, "get_component_ids")}}));
 }
 
-TokenStream from_components_impl(const DeriveInput& input, const Path& path,
-                                 const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  static const Template tmpl(
-      "unsafe impl #IG #P::bundle::BundleFromComponents for #Name #TG #WC { "
-      "#[allow(unused_variables, non_snake_case)] "
-      "unsafe fn from_components<__T, __F>(ctx: &mut __T, func: &mut __F) -> Self "
-      "where __F: ::core::ops::FnMut(&mut __T) -> #P::ptr::OwningPtr<'_> { "
-      "Self { "
-      "#(#active_members: <#active_types as #P::bundle::BundleFromComponents>"
-      "::from_components(ctx, &mut *func),)* "
-      "#(#inactive_members: #Default::default(),)* } } }",
-      {"IG", "P", "Name", "TG", "WC", "active_members", "active_types", "inactive_members",
-       "Default"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"active_members", f.active_members},
-               {"active_types", f.active_types},
-               {"inactive_members", f.inactive_members},
-               {"Default", zorv_macro_utils::fq_std::FQDefault{}}});
+TokenStream from_components_impl(const BundleContext& c) {
+  static const Template tmpl(R"q(
+    unsafe impl #IG #P::bundle::BundleFromComponents for #Name #TG #WC {
+      #[allow(unused_variables, non_snake_case)]
+      unsafe fn from_components<__T, __F>(ctx: &mut __T, func: &mut __F) -> Self
+      where __F: ::core::ops::FnMut(&mut __T) -> #P::ptr::OwningPtr<'_> {
+        Self {
+          #(#active_members: <#active_types as #P::bundle::BundleFromComponents>::from_components(ctx, &mut *func),)*
+          #(#inactive_members: #Default::default(),)*
+        }
+      }
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "active_members", "active_types",
+                              "inactive_members", "Default"});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"active_members", c.fields.active_members},
+                             {"active_types", c.fields.active_types},
+                             {"inactive_members", c.fields.inactive_members},
+                             {"Default", zorv_macro_utils::fq_std::FQDefault{}}}));
 }
 
-TokenStream dynamic_bundle_impl(const DeriveInput& input, const Path& path,
-                                const zorv_syntax::SplitGenerics& split, const BundleFields& f) {
-  static const Template tmpl(
-      "impl #IG #P::bundle::DynamicBundle for #Name #TG #WC { "
-      "type Effect = (); "
-      "#[allow(unused_variables)] "
-      "#[allow(non_snake_case, reason = "
-      "\"deconstruct_moving_ptr uses #active_field_locals as a local binding name\")] "
-      "#[inline] "
-      "unsafe fn get_components(ptr: #P::ptr::MovingPtr<'_, Self>, "
-      "func: &mut impl ::core::ops::FnMut(#P::component::StorageType, #P::ptr::OwningPtr<'_>)) { "
-      "use #P::__macro_exports::DebugCheckedUnwrap; "
-      "#P::ptr::deconstruct_moving_ptr!({ "
-      "let #Name { #(#active_members: #active_locals,)* #(#inactive_members: _,)* } = ptr; }); "
-      "#(<#active_types as #P::bundle::DynamicBundle>::get_components(#active_locals, func);)* } "
-      "#[allow(unused_variables)] #[inline] "
-      "unsafe fn apply_effect(ptr: #P::ptr::MovingPtr<'_, ::core::mem::MaybeUninit<Self>>, "
-      "func: &mut #P::world::EntityWorldMut<'_>,) {} }",
-      {"IG", "P", "Name", "TG", "WC", "active_members", "active_locals", "inactive_members",
-       "active_types"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"active_members", f.active_members},
-               {"active_locals", f.active_field_locals},
-               {"inactive_members", f.inactive_members},
-               {"active_types", f.active_types}});
+TokenStream dynamic_bundle_impl(const BundleContext& c) {
+  static const Template tmpl(R"q(
+    impl #IG #P::bundle::DynamicBundle for #Name #TG #WC {
+      type Effect = ();
+      #[allow(unused_variables)]
+      #[allow(non_snake_case, reason = "deconstruct_moving_ptr uses #active_field_locals as a local binding name")]
+      #[inline]
+      unsafe fn get_components(
+        ptr: #P::ptr::MovingPtr<'_, Self>,
+        func: &mut impl ::core::ops::FnMut(#P::component::StorageType, #P::ptr::OwningPtr<'_>)
+      ) {
+        use #P::__macro_exports::DebugCheckedUnwrap;
+        #P::ptr::deconstruct_moving_ptr!({
+          let #Name { #(#active_members: #active_locals,)* #(#inactive_members: _,)* } = ptr;
+        });
+        #(<#active_types as #P::bundle::DynamicBundle>::get_components(#active_locals, func);)*
+      }
+      #[allow(unused_variables)]
+      #[inline]
+      unsafe fn apply_effect(
+        ptr: #P::ptr::MovingPtr<'_, ::core::mem::MaybeUninit<Self>>,
+        func: &mut #P::world::EntityWorldMut<'_>,
+      ) {}
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "active_members", "active_locals",
+                              "inactive_members", "active_types"});
+  return tmpl(impl_bindings(c.split, c.path, c.input.ident,
+                            {{"active_members", c.fields.active_members},
+                             {"active_locals", c.fields.active_field_locals},
+                             {"inactive_members", c.fields.inactive_members},
+                             {"active_types", c.fields.active_types}}));
 }
 
-Result<TokenStream> derive_bundle(const DeriveInput& input) {
-  const Path path = zorv_ecs_path();
-  ZORV_ASSIGN_OR_RETURN(const BundleAttributes attributes, parse_bundle_attributes(input));
+Result<TokenStream> bundle_expansion(const DeriveCall& call, const BundleAttributes& attributes) {
+  const DeriveInput& input = call.input;
+  const Path& path = call.path;
   ZORV_ASSIGN_OR_RETURN(const zorv_syntax::Fields* fields,
                         zorv_macro_utils::shape::get_struct_fields(input.data, "derive(Bundle)"));
   ZORV_ASSIGN_OR_RETURN(const auto kinds, parse_field_kinds(*fields));
   const BundleFields classified = classify(*fields, kinds);
   const auto split = input.generics.split_for_impl();
-  TokenStream out = bundle_impl(input, path, split, classified);
-  if (attributes.emit_from_components) {
-    out.extend(from_components_impl(input, path, split, classified));
-  }
-  out.extend(dynamic_bundle_impl(input, path, split, classified));
+  const BundleContext context{input, path, split, classified};
+  TokenStream out = bundle_impl(context);
+  if (attributes.emit_from_components) out.extend(from_components_impl(context));
+  out.extend(dynamic_bundle_impl(context));
   return out;
 }
 
@@ -219,11 +222,8 @@ Result<std::vector<BundleFieldKind>> parse_field_kinds(const zorv_syntax::Fields
 }  // namespace bundle
 
 TokenStream derive_bundle(const TokenStream& tokens) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = bundle::derive_bundle(*input);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, bundle::parse_bundle_attributes,
+                bundle::bundle_expansion);
 }
 
 }  // namespace zorv_ecs_macros

@@ -1,10 +1,12 @@
-#include <algorithm>
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/event.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -72,8 +74,7 @@ Result<void> check_trigger_conflict(const DeriveInput& input,
 }
 
 bool is_event_target(const Field& field) {
-  return std::any_of(field.attrs.begin(), field.attrs.end(),
-                     [](const auto& attr) { return attr.path().is_ident("event_target"); });
+  return zorv_macro_utils::item::has_attribute(field.attrs, "event_target");
 }
 
 Result<Member> named_target(const Fields& fields) {
@@ -89,11 +90,10 @@ Result<Member> named_target(const Fields& fields) {
 }
 
 Result<Member> unnamed_target(const Fields& fields) {
-  if (fields.size() == 1) return Member::unnamed(0, Span::call_site());
+  using zorv_macro_utils::item::member_at_call_site;
+  if (fields.size() == 1) return member_at_call_site(fields.fields[0], 0);
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (is_event_target(fields.fields[i])) {
-      return Member::unnamed(static_cast<uint32_t>(i), Span::call_site());
-    }
+    if (is_event_target(fields.fields[i])) return member_at_call_site(fields.fields[i], i);
   }
   return Error(fields.span(),
                "EntityEvent derive expected unnamed structs with one field or with a field "
@@ -114,48 +114,56 @@ TokenStream trigger_type(const EntityEventAttributes& attributes, const Path& pa
   return propagate({{"P", path}, {"auto", auto_propagate}, {"traversal", traversal}});
 }
 
-TokenStream entity_event_impls(const DeriveInput& input, const Path& path,
-                               const EntityEventAttributes& attributes, const Member& member) {
-  const auto split = input.generics.split_for_impl();
+TokenStream entity_event_impls(const DeriveInput& input, const zorv_syntax::Generics& generics,
+                               const Path& path, const EntityEventAttributes& attributes,
+                               const Member& member) {
+  const auto split = generics.split_for_impl();
   static const zorv_syntax::Template event_impls(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; } "
-      "impl #IG #P::event::EntityEvent for #Name #TG #WC { "
-      "fn event_target(&self) -> #P::entity::Entity { "
-      "#P::entity::ContainsEntity::entity(&self.#member) } }",
+      R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+    impl #IG #P::event::EntityEvent for #Name #TG #WC {
+      fn event_target(&self) -> #P::entity::Entity {
+        #P::entity::ContainsEntity::entity(&self.#member)
+      }
+    }
+  )q",
       {"IG", "P", "Name", "TG", "WC", "a", "trigger", "member"});
   TokenStream out =
-      event_impls({{"IG", split.impl_generics},
-                   {"P", path},
-                   {"Name", input.ident},
-                   {"TG", split.type_generics},
-                   {"WC", split.where_clause},
-                   {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-                   {"trigger", trigger_type(attributes, path)},
-                   {"member", member}});
+      event_impls(impl_bindings(split, path, input.ident,
+                                {{"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
+                                 {"trigger", trigger_type(attributes, path)},
+                                 {"member", member}}));
   if (attributes.propagate) {
     static const zorv_syntax::Template set_target_impl(
-        "impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC { "
-        "fn set_event_target(&mut self, entity: #P::entity::Entity) { "
-        "self.#member = #Into::into(entity); } }",
+        R"q(
+      impl #IG #P::event::SetEntityEventTarget for #Name #TG #WC {
+        fn set_event_target(&mut self, entity: #P::entity::Entity) {
+          self.#member = #Into::into(entity);
+        }
+      }
+    )q",
         {"IG", "P", "Name", "TG", "WC", "member", "Into"});
-    set_target_impl.expand_into(out, {{"IG", split.impl_generics},
-                                      {"P", path},
-                                      {"Name", input.ident},
-                                      {"TG", split.type_generics},
-                                      {"WC", split.where_clause},
-                                      {"member", member},
-                                      {"Into", zorv_macro_utils::fq_std::FQInto{}}});
+    set_target_impl.expand_into(
+        out, impl_bindings(split, path, input.ident,
+                           {{"member", member}, {"Into", zorv_macro_utils::fq_std::FQInto{}}}));
   }
   return out;
 }
 
-Result<TokenStream> entity_event_output(DeriveInput& input) {
-  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
-  const Path path = zorv_ecs_path();
-  ZORV_ASSIGN_OR_RETURN(const EntityEventAttributes attributes, entity_event_attributes(input));
+Result<EntityEventAttributes> checked_attributes(const DeriveInput& input) {
+  ZORV_ASSIGN_OR_RETURN(EntityEventAttributes attributes, entity_event_attributes(input));
   ZORV_CHECK(check_trigger_conflict(input, attributes));
-  ZORV_ASSIGN_OR_RETURN(const Member member, get_event_target_field(input));
-  return entity_event_impls(input, path, attributes, member);
+  return attributes;
+}
+
+Result<TokenStream> entity_event_expansion(const DeriveCall& call,
+                                           const EntityEventAttributes& attributes) {
+  ZORV_ASSIGN_OR_RETURN(const Member member, get_event_target_field(call.input));
+  zorv_syntax::Generics generics = call.input.generics;
+  zorv_macro_utils::send_sync::add_send_sync_predicate(generics);
+  return entity_event_impls(call.input, generics, call.path, attributes, member);
 }
 
 }  // namespace
@@ -178,18 +186,8 @@ Result<Member> get_event_target_field(const DeriveInput& input) {
 }
 
 TokenStream derive_entity_event(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  auto output = entity_event_output(parsed.value());
-  return output ? std::move(output).value() : output.error().to_compile_error();
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, checked_attributes,
+                entity_event_expansion);
 }
 
 }  // namespace zorv_ecs_macros::event
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_entity_event(const TokenStream& input) {
-  return event::derive_entity_event(input);
-}
-
-}  // namespace zorv_ecs_macros

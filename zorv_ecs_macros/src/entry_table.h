@@ -1,5 +1,5 @@
 // The fifteen derives by name, in the order of the declaration table; slot n
-// of the Rust face is entry n - 1.
+// of the Rust face is entry n - 1, and the Rust face takes its names from here.
 #pragma once
 
 #include <span>

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/send_sync.h"
 #include "zorv_syntax/src/quote.h"
@@ -48,34 +50,29 @@ Result<std::optional<Type>> event_trigger(const DeriveInput& input) {
   return trigger;
 }
 
-TokenStream event_impl(const DeriveInput& input, const zorv_syntax::Path& path,
-                       const std::optional<Type>& trigger) {
-  const auto split = input.generics.split_for_impl();
+TokenStream event_expansion(const DeriveCall& call, const std::optional<Type>& trigger) {
+  const DeriveInput& input = call.input;
+  const zorv_syntax::Path& path = call.path;
+  zorv_syntax::Generics generics = input.generics;
+  zorv_macro_utils::send_sync::add_send_sync_predicate(generics);
+  const auto split = generics.split_for_impl();
   static const zorv_syntax::Template global("#P::event::GlobalTrigger", {"P"});
   const TokenStream global_trigger = global({{"P", path}});
-  static const zorv_syntax::Template impl(
-      "impl #IG #P::event::Event for #Name #TG #WC { type Trigger<#a> = #trigger; }",
-      {"IG", "a", "P", "Name", "TG", "WC", "trigger"});
-  return impl({{"IG", split.impl_generics},
-               {"a", zorv_macro_utils::label::fresh_lifetime("a", input.generics)},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}});
+  static const zorv_syntax::Template impl(R"q(
+    impl #IG #P::event::Event for #Name #TG #WC {
+      type Trigger<#a> = #trigger;
+    }
+  )q",
+                                          {"IG", "P", "Name", "TG", "WC", "a", "trigger"});
+  return impl(impl_bindings(split, path, input.ident,
+                            {{"a", zorv_macro_utils::label::fresh_lifetime("a", generics)},
+                             {"trigger", trigger ? to_token_stream(*trigger) : global_trigger}}));
 }
 
 }  // namespace
 
 TokenStream derive_event(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  DeriveInput& input = parsed.value();
-  const zorv_syntax::Path path = zorv_ecs_path();
-  zorv_macro_utils::send_sync::add_send_sync_predicate(input.generics);
-  auto trigger = event_trigger(input);
-  if (!trigger) return trigger.error().to_compile_error();
-  return event_impl(input, path, trigger.value());
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, event_trigger, event_expansion);
 }
 
 }  // namespace zorv_ecs_macros::event

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_syntax/src/error.h"
 #include "zorv_syntax/src/quote.h"
 #include "zorv_syntax/src/syntax.h"
@@ -15,7 +18,6 @@ namespace from_world {
 
 using zorv_syntax::Error;
 using zorv_syntax::Ident;
-using zorv_syntax::Member;
 using zorv_syntax::Path;
 using zorv_syntax::Result;
 using zorv_syntax::Span;
@@ -29,26 +31,8 @@ struct ChosenFields {
   std::optional<Ident> variant;
 };
 
-std::vector<Member> field_members(const zorv_syntax::Fields& fields) {
-  std::vector<Member> members;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    if (field.ident) {
-      members.push_back(Member::named(*field.ident));
-      continue;
-    }
-    const TokenStream& type = field.type.tokens;
-    members.push_back(Member::unnamed(static_cast<uint32_t>(i),
-                                      type.empty() ? Span::call_site() : type[0].span()));
-  }
-  return members;
-}
-
 bool is_marked(const zorv_syntax::Variant& variant) {
-  for (const auto& attr : variant.attrs) {
-    if (attr.path().is_ident("from_world")) return true;
-  }
-  return false;
+  return zorv_macro_utils::item::has_attribute(variant.attrs, "from_world");
 }
 
 Result<ChosenFields> choose_fields(const zorv_syntax::Data& data) {
@@ -65,7 +49,7 @@ Result<ChosenFields> choose_fields(const zorv_syntax::Data& data) {
 TokenStream body(const ChosenFields& chosen, const Path& path) {
   static const Template from_world("#P::world::FromWorld::from_world(world)", {"P"});
   const TokenStream init = from_world({{"P", path}});
-  const auto members = field_members(*chosen.fields);
+  const auto members = zorv_macro_utils::item::members_at_type(*chosen.fields);
   if (chosen.variant) {
     static const Template variant_value("Self::#variant { #(#member: #init),* }",
                                         {"variant", "member", "init"});
@@ -75,19 +59,20 @@ TokenStream body(const ChosenFields& chosen, const Path& path) {
   return struct_value({{"member", members}, {"init", init}});
 }
 
-Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, const Path& path) {
+Result<TokenStream> from_world_expansion(const DeriveCall& call) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const Path& path = call.path;
   const auto split = input.generics.split_for_impl();
   ZORV_ASSIGN_OR_RETURN(const ChosenFields chosen, choose_fields(input.data));
-  static const Template tmpl(
-      "impl #IG #P::world::FromWorld for #Name #TG #WC { "
-      "fn from_world(world: &mut #P::world::World) -> Self { #body } }",
-      {"IG", "P", "Name", "TG", "WC", "body"});
-  return tmpl({{"IG", split.impl_generics},
-               {"P", path},
-               {"Name", input.ident},
-               {"TG", split.type_generics},
-               {"WC", split.where_clause},
-               {"body", body(chosen, path)}});
+  static const Template tmpl(R"q(
+    impl #IG #P::world::FromWorld for #Name #TG #WC {
+      fn from_world(world: &mut #P::world::World) -> Self {
+        #body
+      }
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "body"});
+  return tmpl(impl_bindings(split, path, input.ident, {{"body", body(chosen, path)}}));
 }
 
 }  // namespace
@@ -95,12 +80,7 @@ Result<TokenStream> derive_from_world(const zorv_syntax::DeriveInput& input, con
 }  // namespace from_world
 
 TokenStream derive_from_world(const TokenStream& tokens) {
-  const zorv_syntax::Path path = zorv_ecs_path();
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = from_world::derive_from_world(*input, path);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive(tokens, {zorv_ecs_path, PathAt::before_parse}, from_world::from_world_expansion);
 }
 
 }  // namespace zorv_ecs_macros

@@ -5,12 +5,27 @@
 #include "zorv_ecs_macros/src/entry_table.h"
 #include "zorv_ecs_macros/src/event.h"
 #include "zorv_ecs_macros/src/message.h"
+#include "zorv_ecs_macros/src/query_data.h"
+#include "zorv_ecs_macros/src/query_filter.h"
+#include "zorv_ecs_macros/src/template.h"
 
 namespace zorv_ecs_macros {
 
-TokenStream derive_event(const TokenStream& input) { return event::derive_event(input); }
-
-TokenStream derive_message(const TokenStream& input) { return message::derive_message(input); }
+// The derives whose body lives in a module hand it the tokens unchanged.
+TokenStream derive_query_data(const TokenStream& tokens) {
+  return query_data::derive_query_data_impl(tokens);
+}
+TokenStream derive_query_filter(const TokenStream& tokens) {
+  return query_filter::derive_query_filter_impl(tokens);
+}
+TokenStream derive_event(const TokenStream& tokens) { return event::derive_event(tokens); }
+TokenStream derive_entity_event(const TokenStream& tokens) {
+  return event::derive_entity_event(tokens);
+}
+TokenStream derive_message(const TokenStream& tokens) { return message::derive_message(tokens); }
+TokenStream derive_from_template(const TokenStream& tokens) {
+  return template_::derive_from_template(tokens);
+}
 
 constexpr DeriveEntry kEntries[] = {
     {"Bundle", derive_bundle},

@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_items.h"
 
+#include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macros::query_data {
@@ -10,7 +11,7 @@ namespace {
 
 std::vector<TokenStream> read_only_field_docs(const QueryDataFields& lists) {
   std::vector<TokenStream> docs;
-  for (const TokenStream& type : lists.types) {
+  for (const TokenStream& type : lists.field_types) {
     static const Template tmpl(R"q(
       #[doc = "Automatically generated read-only field for accessing `"]
       #[doc = ::core::stringify!(#F)]
@@ -24,24 +25,15 @@ std::vector<TokenStream> read_only_field_docs(const QueryDataFields& lists) {
 
 }  // namespace
 
-TokenStream read_only_struct(const zorv_syntax::Path& path, const zorv_syntax::DeriveInput& input,
-                             const zorv_syntax::Fields& fields, const QueryDataNames& names,
-                             const QueryDataGenerics& generics, const QueryDataFields& lists) {
-  static const Template doc_attr(R"q(
-    #[doc = ::core::concat!(
+TokenStream read_only_struct(const QueryDataContext& c) {
+  static const world_query::GeneratedDoc kDoc{
       "Automatically generated [`WorldQuery`](",
-      ::core::stringify!(#P),
-      "::query::WorldQuery) type for a read-only variant of [`",
-      ::core::stringify!(#Name),
-      "`]."
-    )]
-  )q",
-                                 {"P", "Name"});
-  const TokenStream doc = doc_attr({{"P", path}, {"Name", input.ident}});
-  const std::vector<TokenStream> field_docs = read_only_field_docs(lists);
-  if (fields.kind == zorv_syntax::Fields::Kind::Unnamed && !fields.empty()) {
+      "::query::WorldQuery) type for a read-only variant of [`", "`]."};
+  const TokenStream doc = world_query::generated_doc(c.path, c.input.ident, kDoc);
+  const std::vector<TokenStream> field_docs = read_only_field_docs(c.lists);
+  if (c.fields.kind == zorv_syntax::Fields::Kind::Unnamed && !c.fields.empty()) {
     static const Template tuple_struct(R"q(
-      #doc
+      #[doc = #doc]
       #vis struct #read_only_name #IG (
         #(#field_docs #field_visibilities #read_only_field_types,)*
       ) #WC;
@@ -49,16 +41,16 @@ TokenStream read_only_struct(const zorv_syntax::Path& path, const zorv_syntax::D
                                        {"doc", "vis", "read_only_name", "IG", "field_docs",
                                         "field_visibilities", "read_only_field_types", "WC"});
     return tuple_struct({{"doc", doc},
-                         {"vis", input.vis},
-                         {"read_only_name", names.read_only_name},
-                         {"IG", generics.plain.impl_generics},
+                         {"vis", c.input.vis},
+                         {"read_only_name", c.names.read_only_name},
+                         {"IG", c.generics.plain.impl_generics},
                          {"field_docs", field_docs},
-                         {"field_visibilities", lists.visibilities},
-                         {"read_only_field_types", lists.read_only_types},
-                         {"WC", generics.plain.where_clause}});
+                         {"field_visibilities", c.lists.field_visibilities},
+                         {"read_only_field_types", c.lists.read_only_field_types},
+                         {"WC", c.generics.plain.where_clause}});
   }
   static const Template named_struct(R"q(
-    #doc
+    #[doc = #doc]
     #vis struct #read_only_name #IG #WC {
       #(#field_docs #field_visibilities #members: #read_only_field_types,)*
     }
@@ -66,18 +58,17 @@ TokenStream read_only_struct(const zorv_syntax::Path& path, const zorv_syntax::D
                                      {"doc", "vis", "read_only_name", "IG", "WC", "field_docs",
                                       "field_visibilities", "members", "read_only_field_types"});
   return named_struct({{"doc", doc},
-                       {"vis", input.vis},
-                       {"read_only_name", names.read_only_name},
-                       {"IG", generics.plain.impl_generics},
-                       {"WC", generics.plain.where_clause},
+                       {"vis", c.input.vis},
+                       {"read_only_name", c.names.read_only_name},
+                       {"IG", c.generics.plain.impl_generics},
+                       {"WC", c.generics.plain.where_clause},
                        {"field_docs", field_docs},
-                       {"field_visibilities", lists.visibilities},
-                       {"members", lists.members},
-                       {"read_only_field_types", lists.read_only_types}});
+                       {"field_visibilities", c.lists.field_visibilities},
+                       {"members", c.lists.members},
+                       {"read_only_field_types", c.lists.read_only_field_types}});
 }
 
-TokenStream assertion_block(const zorv_syntax::Path& path, bool is_mutable,
-                            const QueryDataGenerics& generics, const QueryDataFields& lists) {
+TokenStream assertion_block(const QueryDataContext& c) {
   static const Template tmpl(R"q(
     #[allow(dead_code)]
     const _: () = {
@@ -90,31 +81,12 @@ TokenStream assertion_block(const zorv_syntax::Path& path, bool is_mutable,
     };
   )q",
                              {"P", "IG_w", "WC_w", "read_only_checked", "field_types"});
-  return tmpl({{"P", path},
-               {"IG_w", generics.w.impl_generics},
-               {"WC_w", generics.w.where_clause},
-               {"read_only_checked", is_mutable ? lists.read_only_types : lists.types},
-               {"field_types", lists.types}});
-}
-
-TokenStream dead_code_block(const Ident& name, const QueryDataNames& names,
-                            const QueryDataGenerics& generics, const QueryDataFields& lists) {
-  static const Template tmpl(R"q(
-    #[allow(dead_code)]
-    const _: () = {
-      fn dead_code_workaround #IG (q: #Name #TG, q2: #read_only_name #TG) #WC {
-        #(q.#members;)*
-        #(q2.#members;)*
-      }
-    };
-  )q",
-                             {"IG", "Name", "TG", "read_only_name", "WC", "members"});
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"Name", name},
-               {"TG", generics.plain.type_generics},
-               {"read_only_name", names.read_only_name},
-               {"WC", generics.plain.where_clause},
-               {"members", lists.members}});
+  return tmpl({{"P", c.path},
+               {"IG_w", c.generics.w.impl_generics},
+               {"WC_w", c.generics.w.where_clause},
+               {"read_only_checked",
+                c.attributes.mutable_ ? c.lists.read_only_field_types : c.lists.field_types},
+               {"field_types", c.lists.field_types}});
 }
 
 }  // namespace zorv_ecs_macros::query_data

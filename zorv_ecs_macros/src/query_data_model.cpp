@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "zorv_ecs_macros/src/world_query.h"
+#include "zorv_ecs_macros/src/world_query_model.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -12,12 +12,7 @@ using zorv_macro_utils::label::ensure_no_collision;
 using zorv_syntax::format_ident;
 
 QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics) {
-  world_query::QueryLifetimes lifetimes = world_query::query_lifetimes(generics);
-  QueryDataGenerics forms{generics.split_for_impl(),
-                          world_query::split_with_lifetimes(generics, {lifetimes.w}),
-                          world_query::split_with_lifetimes(generics, {lifetimes.w, lifetimes.s}),
-                          {},
-                          std::move(lifetimes)};
+  QueryDataGenerics forms{world_query::query_generics(generics), {}};
   if (generics.where_clause) generics.where_clause->predicates.to_tokens(forms.user_predicates);
   return forms;
 }
@@ -35,33 +30,27 @@ QueryDataNames query_data_names(const Ident& ident, bool is_mutable, const Token
   if (is_mutable) read_only_fetch_name = ensure_no_collision(read_only_fetch_name, haystack);
   Ident marker_name = ensure_no_collision(format_ident("_world_query_derive_marker", {}), haystack);
   Ident state_name = ensure_no_collision(format_ident("{}State", {name}), haystack);
-  return {std::move(read_only_name),
+  return {{std::move(marker_name), std::move(state_name)},
+          std::move(read_only_name),
           std::move(item_name),
           std::move(read_only_item_name),
           std::move(contiguous_item_name),
           std::move(read_only_contiguous_item_name),
           std::move(fetch_name),
-          std::move(read_only_fetch_name),
-          std::move(marker_name),
-          std::move(state_name)};
+          std::move(read_only_fetch_name)};
 }
 
 QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_syntax::Fields& fields,
                                   const zorv_syntax::Generics& generics,
                                   const world_query::QueryLifetimes& lifetimes) {
-  QueryDataFields lists;
-  lists.types = world_query::field_types(fields);
-  for (const TokenStream& type : lists.types) {
-    static const zorv_syntax::Template tmpl("<#F as #P::query::QueryData>::ReadOnly", {"F", "P"});
-    lists.read_only_types.push_back(tmpl({{"F", type}, {"P", path}}));
+  QueryDataFields lists{world_query::query_fields(fields), {}, {}};
+  static const zorv_syntax::Template read_only_type("<#F as #P::query::QueryData>::ReadOnly",
+                                                    {"F", "P"});
+  for (const TokenStream& type : lists.field_types) {
+    lists.read_only_field_types.push_back(read_only_type({{"F", type}, {"P", path}}));
   }
-  lists.predicate_types = world_query::higher_ranked_types(lists.types, generics, lifetimes.a);
-  for (const auto* field : fields.fields.values()) {
-    lists.attrs.push_back(field->attrs);
-    lists.visibilities.push_back(field->vis);
-  }
-  lists.members = world_query::field_members(fields);
-  lists.slots = world_query::field_slots(lists.members);
+  lists.predicate_types =
+      world_query::higher_ranked_types(lists.field_types, generics, lifetimes.a);
   return lists;
 }
 

@@ -1,5 +1,6 @@
 #include "zorv_ecs_macros/src/query_data_traits.h"
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/iter_chain.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
@@ -12,13 +13,17 @@ using zorv_syntax::Template;
 
 namespace {
 
-// What sets the struct's `QueryData` implementation apart from its
-// read-only variant's.
-struct QueryDataForm {
-  const Ident& self_name;
+// What sets the struct's family apart from its read-only variant's.
+struct Family {
+  // The implementing type, and the types that `shrink`, `fetch` and
+  // `release_state` forward to.
+  world_query::QueryTarget target;
   const Ident& item_name;
   bool is_read_only;
-  const std::vector<TokenStream>& item_types;  // the types `shrink` and `fetch` forward to
+  TokenStream iter_where;
+  TokenStream single_entity_where;
+  TokenStream release_state_where;
+  TokenStream archetype_where;
 };
 
 TokenStream bool_literal(bool value) {
@@ -30,15 +35,13 @@ TokenStream bool_literal(bool value) {
 TokenStream iter_access_body(const QueryDataFields& lists) {
   static const Template access("<#F>::iter_access(&_state.#slot)", {"F", "slot"});
   std::vector<TokenStream> accesses;
-  for (size_t i = 0; i < lists.types.size(); ++i) {
-    accesses.push_back(access({{"F", lists.types[i]}, {"slot", lists.slots[i]}}));
+  for (size_t i = 0; i < lists.field_types.size(); ++i) {
+    accesses.push_back(access({{"F", lists.field_types[i]}, {"slot", lists.slots[i]}}));
   }
   return iter_chain::chain_iterators(accesses);
 }
 
-TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& form,
-                            const QueryDataGenerics& generics, const QueryDataFields& lists,
-                            const QueryDataNames& names) {
+TokenStream query_data_impl(const QueryDataContext& c, const Family& family) {
   static const Template tmpl(
       R"q(
     unsafe impl #IG #P::query::QueryData for #Name #TG #WC {
@@ -93,59 +96,51 @@ TokenStream query_data_impl(const zorv_syntax::Path& path, const QueryDataForm& 
        "Option",     "Iterator",
        "w",          "s",
        "wlong",      "wshort"});
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", path},
-               {"Name", form.self_name},
-               {"TG", generics.plain.type_generics},
-               {"WC", generics.plain.where_clause},
-               {"is_read_only", bool_literal(form.is_read_only)},
-               {"item_types", form.item_types},
-               {"read_only_name", names.read_only_name},
-               {"item_name", form.item_name},
-               {"TG_ws", generics.ws.type_generics},
-               {"members", lists.members},
-               {"field_types", lists.types},
-               {"slots", lists.slots},
-               {"accesses", iter_access_body(lists)},
-               {"Option", FQOption{}},
-               {"Iterator", FQIterator{}},
-               {"w", generics.lifetimes.w},
-               {"s", generics.lifetimes.s},
-               {"wlong", generics.lifetimes.wlong},
-               {"wshort", generics.lifetimes.wshort}});
+  const QueryDataGenerics& generics = c.generics;
+  return tmpl(impl_bindings(generics.plain, c.path, family.target.name,
+                            {{"is_read_only", bool_literal(family.is_read_only)},
+                             {"item_types", family.target.field_types},
+                             {"read_only_name", c.names.read_only_name},
+                             {"item_name", family.item_name},
+                             {"TG_ws", generics.ws.type_generics},
+                             {"members", c.lists.members},
+                             {"field_types", c.lists.field_types},
+                             {"slots", c.lists.slots},
+                             {"accesses", iter_access_body(c.lists)},
+                             {"Option", FQOption{}},
+                             {"Iterator", FQIterator{}},
+                             {"w", generics.lifetimes.w},
+                             {"s", generics.lifetimes.s},
+                             {"wlong", generics.lifetimes.wlong},
+                             {"wshort", generics.lifetimes.wshort}}));
 }
 
 // `unsafe impl` or `impl` of a trait with no members, for `self_name`,
 // under `where_clause`.
-TokenStream marker_impl(const zorv_syntax::Path& path, bool is_unsafe, const char* trait,
-                        const Ident& self_name, const QueryDataGenerics& generics,
-                        const TokenStream& where_clause) {
+TokenStream marker_impl(const QueryDataContext& c, bool is_unsafe, const char* trait,
+                        const Ident& self_name, const TokenStream& where_clause) {
   static const Template unsafe_keyword("unsafe");
   static const Template tmpl("#unsafety impl #IG #P::query::#Trait for #Name #TG #WC {}",
                              {"unsafety", "IG", "P", "Trait", "Name", "TG", "WC"});
   return tmpl({{"unsafety", is_unsafe ? unsafe_keyword() : TokenStream{}},
-               {"IG", generics.plain.impl_generics},
-               {"P", path},
+               {"IG", c.generics.plain.impl_generics},
+               {"P", c.path},
                {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())},
                {"Name", self_name},
-               {"TG", generics.plain.type_generics},
+               {"TG", c.generics.plain.type_generics},
                {"WC", where_clause}});
 }
 
 // `where for<'__a> F: bound, ... user predicates`: written even when empty.
-TokenStream per_field_where(const TokenStream& bound, const QueryDataGenerics& generics,
-                            const QueryDataFields& lists) {
+TokenStream per_field_where(const QueryDataContext& c, const TokenStream& bound) {
   static const Template tmpl("where #(#predicate_types: #bound,)* #user_predicates",
                              {"predicate_types", "bound", "user_predicates"});
-  return tmpl({{"predicate_types", lists.predicate_types},
+  return tmpl({{"predicate_types", c.lists.predicate_types},
                {"bound", bound},
-               {"user_predicates", generics.user_predicates}});
+               {"user_predicates", c.generics.user_predicates}});
 }
 
-TokenStream release_state_impl(const zorv_syntax::Path& path, const Ident& self_name,
-                               const std::vector<TokenStream>& item_types,
-                               const TokenStream& where_clause, const QueryDataGenerics& generics,
-                               const QueryDataFields& lists) {
+TokenStream release_state_impl(const QueryDataContext& c, const Family& family) {
   static const Template tmpl(R"q(
     impl #IG #P::query::ReleaseStateQueryData for #Name #TG #WC {
       fn release_state<#w>(_item: Self::Item<#w, '_>) -> Self::Item<#w, 'static> {
@@ -156,14 +151,14 @@ TokenStream release_state_impl(const zorv_syntax::Path& path, const Ident& self_
     }
   )q",
                              {"IG", "P", "Name", "TG", "WC", "members", "item_types", "w"});
-  return tmpl({{"IG", generics.plain.impl_generics},
-               {"P", path},
-               {"Name", self_name},
-               {"TG", generics.plain.type_generics},
-               {"WC", where_clause},
-               {"members", lists.members},
-               {"item_types", item_types},
-               {"w", generics.lifetimes.w}});
+  return tmpl({{"IG", c.generics.plain.impl_generics},
+               {"P", c.path},
+               {"Name", family.target.name},
+               {"TG", c.generics.plain.type_generics},
+               {"WC", family.release_state_where},
+               {"members", c.lists.members},
+               {"item_types", family.target.field_types},
+               {"w", c.generics.lifetimes.w}});
 }
 
 TokenStream engine_trait(const zorv_syntax::Path& path, const char* trait) {
@@ -171,54 +166,43 @@ TokenStream engine_trait(const zorv_syntax::Path& path, const char* trait) {
   return tmpl({{"P", path}, {"Trait", zorv_syntax::Ident(trait, zorv_syntax::Span::call_site())}});
 }
 
+TokenStream family_impls(const QueryDataContext& c, const Family& family) {
+  const Ident& name = family.target.name;
+  TokenStream out = query_data_impl(c, family);
+  out.extend(marker_impl(c, true, "IterQueryData", name, family.iter_where));
+  out.extend(marker_impl(c, true, "SingleEntityQueryData", name, family.single_entity_where));
+  out.extend(release_state_impl(c, family));
+  out.extend(marker_impl(c, false, "ArchetypeQueryData", name, family.archetype_where));
+  return out;
+}
+
 }  // namespace
 
-TokenStream main_family(const zorv_syntax::Path& path, const Ident& name, bool is_mutable,
-                        const QueryDataNames& names, const QueryDataGenerics& generics,
-                        const QueryDataFields& lists) {
-  TokenStream out = query_data_impl(path, {name, names.item_name, !is_mutable, lists.types},
-                                    generics, lists, names);
-  out.extend(marker_impl(path, true, "IterQueryData", name, generics,
-                         per_field_where(engine_trait(path, "IterQueryData"), generics, lists)));
-  out.extend(
-      marker_impl(path, true, "SingleEntityQueryData", name, generics,
-                  per_field_where(engine_trait(path, "SingleEntityQueryData"), generics, lists)));
-  out.extend(release_state_impl(
-      path, name, lists.types,
-      per_field_where(engine_trait(path, "ReleaseStateQueryData"), generics, lists), generics,
-      lists));
-  out.extend(
-      marker_impl(path, false, "ArchetypeQueryData", name, generics,
-                  per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
-  return out;
+TokenStream main_family(const QueryDataContext& c) {
+  const auto bound = [&](const char* trait) {
+    return per_field_where(c, engine_trait(c.path, trait));
+  };
+  return family_impls(c, {c.struct_target(), c.names.item_name, !c.attributes.mutable_,
+                          bound("IterQueryData"), bound("SingleEntityQueryData"),
+                          bound("ReleaseStateQueryData"), bound("ArchetypeQueryData")});
 }
 
-TokenStream read_only_family(const zorv_syntax::Path& path, const QueryDataNames& names,
-                             const QueryDataGenerics& generics, const QueryDataFields& lists) {
-  const Ident& name = names.read_only_name;
+TokenStream read_only_family(const QueryDataContext& c) {
+  // The variant's single-entity and release-state bounds are stated on the
+  // struct's field types, through their read-only types.
   const auto read_only_bound = [&](const char* trait) {
     static const Template tmpl("#P::query::QueryData<ReadOnly: #bound>", {"P", "bound"});
-    return tmpl({{"P", path}, {"bound", engine_trait(path, trait)}});
+    return per_field_where(c, tmpl({{"P", c.path}, {"bound", engine_trait(c.path, trait)}}));
   };
-  TokenStream out = query_data_impl(
-      path, {name, names.read_only_item_name, true, lists.read_only_types}, generics, lists, names);
-  out.extend(marker_impl(path, true, "IterQueryData", name, generics, generics.plain.where_clause));
-  out.extend(
-      marker_impl(path, true, "SingleEntityQueryData", name, generics,
-                  per_field_where(read_only_bound("SingleEntityQueryData"), generics, lists)));
-  out.extend(release_state_impl(
-      path, name, lists.read_only_types,
-      per_field_where(read_only_bound("ReleaseStateQueryData"), generics, lists), generics, lists));
-  out.extend(
-      marker_impl(path, false, "ArchetypeQueryData", name, generics,
-                  per_field_where(engine_trait(path, "ArchetypeQueryData"), generics, lists)));
-  return out;
+  return family_impls(
+      c, {c.read_only_target(), c.names.read_only_item_name, true, c.generics.plain.where_clause,
+          read_only_bound("SingleEntityQueryData"), read_only_bound("ReleaseStateQueryData"),
+          per_field_where(c, engine_trait(c.path, "ArchetypeQueryData"))});
 }
 
-TokenStream read_only_query_data_impl(const zorv_syntax::Path& path, const QueryDataNames& names,
-                                      const QueryDataGenerics& generics) {
-  return marker_impl(path, true, "ReadOnlyQueryData", names.read_only_name, generics,
-                     generics.plain.where_clause);
+TokenStream read_only_query_data_impl(const QueryDataContext& c) {
+  return marker_impl(c, true, "ReadOnlyQueryData", c.names.read_only_name,
+                     c.generics.plain.where_clause);
 }
 
 }  // namespace zorv_ecs_macros::query_data

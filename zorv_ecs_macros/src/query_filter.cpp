@@ -1,6 +1,8 @@
 #include "zorv_ecs_macros/src/query_filter.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/world_query.h"
 #include "zorv_macro_utils/src/label.h"
@@ -14,16 +16,13 @@ using zorv_macro_utils::label::ensure_no_collision;
 using zorv_syntax::format_ident;
 using zorv_syntax::Ident;
 using zorv_syntax::Path;
-using zorv_syntax::SplitGenerics;
 using zorv_syntax::Template;
 using zorv_syntax::TokenStream;
 
 namespace {
 
-struct QueryFilterNames {
+struct QueryFilterNames : world_query::WorldQueryNames {
   Ident fetch_name;
-  Ident marker_name;
-  Ident state_name;
 };
 
 QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haystack) {
@@ -32,12 +31,10 @@ QueryFilterNames query_filter_names(const Ident& name, const TokenStream& haysta
   Ident marker_name = ensure_no_collision(format_ident("_world_query_derive_marker", {}), haystack);
   Ident state_name =
       ensure_no_collision(format_ident("{}State", {zorv_syntax::FormatArg::unraw(name)}), haystack);
-  return {std::move(fetch_name), std::move(marker_name), std::move(state_name)};
+  return {{std::move(marker_name), std::move(state_name)}, std::move(fetch_name)};
 }
 
-TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGenerics& generics,
-                              const std::vector<TokenStream>& field_types,
-                              const std::vector<Ident>& slots, const zorv_syntax::Lifetime& w) {
+TokenStream query_filter_impl(const world_query::QueryContext& query) {
   static const Template tmpl(R"q(
     unsafe impl #IG #P::query::QueryFilter for #Name #TG #WC {
       const IS_ARCHETYPAL: bool = true #(&& <#field_types as #P::query::QueryFilter>::IS_ARCHETYPAL)*;
@@ -55,19 +52,15 @@ TokenStream query_filter_impl(const Path& path, const Ident& name, const SplitGe
     }
   )q",
                              {"IG", "P", "Name", "TG", "WC", "field_types", "slots", "w"});
-  return tmpl({{"IG", generics.impl_generics},
-               {"P", path},
-               {"Name", name},
-               {"TG", generics.type_generics},
-               {"WC", generics.where_clause},
-               {"field_types", field_types},
-               {"slots", slots},
-               {"w", w}});
+  const world_query::QueryGenerics& generics = query.generics;
+  return tmpl(impl_bindings(generics.plain, query.path, query.input.ident,
+                            {{"field_types", query.lists.field_types},
+                             {"slots", query.lists.slots},
+                             {"w", generics.lifetimes.w}}));
 }
 
 // Fails to compile unless every field is a filter.
-TokenStream assertion_block(const Path& path, const SplitGenerics& generics_w,
-                            const std::vector<TokenStream>& field_types) {
+TokenStream assertion_block(const world_query::QueryContext& query) {
   static const Template tmpl(R"q(
     #[allow(dead_code)]
     const _: () = {
@@ -78,71 +71,41 @@ TokenStream assertion_block(const Path& path, const SplitGenerics& generics_w,
     };
   )q",
                              {"P", "IG_w", "WC_w", "field_types"});
-  return tmpl({{"P", path},
-               {"IG_w", generics_w.impl_generics},
-               {"WC_w", generics_w.where_clause},
-               {"field_types", field_types}});
+  return tmpl({{"P", query.path},
+               {"IG_w", query.generics.w.impl_generics},
+               {"WC_w", query.generics.w.where_clause},
+               {"field_types", query.lists.field_types}});
 }
 
-// Reads every field, so that none counts as never read.
-TokenStream dead_code_block(const Ident& name, const SplitGenerics& generics,
-                            const std::vector<zorv_syntax::Member>& members) {
-  static const Template tmpl(R"q(
-    #[allow(dead_code)]
-    const _: () = {
-      fn dead_code_workaround #IG (q: #Name #TG, q2: #Name #TG) #WC {
-        #(q.#members;)*
-        #(q2.#members;)*
-      }
-    };
-  )q",
-                             {"IG", "Name", "TG", "WC", "members"});
-  return tmpl({{"IG", generics.impl_generics},
-               {"Name", name},
-               {"TG", generics.type_generics},
-               {"WC", generics.where_clause},
-               {"members", members}});
+// Every item, in emission order.
+TokenStream query_filter_output(const world_query::QueryContext& query,
+                                const QueryFilterNames& names) {
+  TokenStream body = world_query::state_struct(query, names);
+  const world_query::QueryTarget target{query.input.ident, query.lists.field_types};
+  body.extend(world_query::world_query_impl(query, names, target, names.fetch_name));
+  body.extend(query_filter_impl(query));
+  static const Template tmpl("const _: () = { #body };", {"body"});
+  TokenStream out = tmpl({{"body", body}});
+  out.extend(assertion_block(query));
+  out.extend(world_query::dead_code_block(query, query.input.ident));
+  return out;
+}
+
+zorv_syntax::Result<TokenStream> query_filter_expansion(const DeriveCall& call) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const world_query::QueryGenerics generics = world_query::query_generics(input.generics);
+  const QueryFilterNames names = query_filter_names(input.ident, call.tokens);
+  ZORV_ASSIGN_OR_RETURN(
+      const zorv_syntax::Fields* fields,
+      zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)"));
+  const world_query::QueryFields lists = world_query::query_fields(*fields);
+  return query_filter_output({call.path, input, *fields, generics, lists}, names);
 }
 
 }  // namespace
 
 TokenStream derive_query_filter_impl(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const zorv_syntax::DeriveInput& input = parsed.value();
-  const Path path = zorv_ecs_path();
-  const SplitGenerics generics = input.generics.split_for_impl();
-  const world_query::QueryLifetimes lifetimes = world_query::query_lifetimes(input.generics);
-  const SplitGenerics generics_w = world_query::split_with_lifetimes(input.generics, {lifetimes.w});
-  const QueryFilterNames names = query_filter_names(input.ident, tokens);
-  auto fields = zorv_macro_utils::shape::get_struct_fields(input.data, "derive(WorldQuery)");
-  if (!fields) return fields.error().to_compile_error();
-  const auto members = world_query::field_members(*fields.value());
-  const auto slots = world_query::field_slots(members);
-  const auto field_types = world_query::field_types(*fields.value());
-
-  TokenStream body =
-      world_query::state_struct(path, input.ident, input.vis, names.state_name,
-                                generics.impl_generics, generics.where_clause, slots, field_types);
-  body.extend(world_query::world_query_impl(
-      path, input.ident, input.vis, names.fetch_name, field_types, generics.impl_generics,
-      generics_w.impl_generics, generics.type_generics, generics_w.type_generics, slots,
-      names.marker_name, names.state_name, generics.where_clause, generics_w.where_clause,
-      lifetimes));
-  body.extend(query_filter_impl(path, input.ident, generics, field_types, slots, lifetimes.w));
-  static const Template tmpl("const _: () = { #body };", {"body"});
-  TokenStream out = tmpl({{"body", body}});
-  out.extend(assertion_block(path, generics_w, field_types));
-  out.extend(dead_code_block(input.ident, generics, members));
-  return out;
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, query_filter_expansion);
 }
 
 }  // namespace zorv_ecs_macros::query_filter
-
-namespace zorv_ecs_macros {
-
-TokenStream derive_query_filter(const TokenStream& input) {
-  return query_filter::derive_query_filter_impl(input);
-}
-
-}  // namespace zorv_ecs_macros

@@ -3,6 +3,7 @@
 #include "zorv_ecs_macro_logic/src/component.h"
 #include "zorv_ecs_macro_logic/src/component_impl.h"
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
 #include "zorv_syntax/src/quote.h"
@@ -14,6 +15,8 @@ namespace resource {
 using zorv_syntax::DeriveInput;
 using zorv_syntax::Path;
 using zorv_syntax::TokenStream;
+
+namespace component = zorv_ecs_macro_logic::component;
 
 namespace {
 
@@ -39,34 +42,36 @@ TokenStream is_resource_registration(const DeriveInput& input, const TokenStream
                {"P", path}});
 }
 
+zorv_syntax::Result<component::DeriveComponent> resource_attributes(const DeriveInput& input) {
+  return component::DeriveComponent::parse(input, true);
+}
+
 }  // namespace
 
-TokenStream derive_resource(const DeriveInput& input) {
-  namespace component = zorv_ecs_macro_logic::component;
-  const Path path = zorv_ecs_path();
-  auto record = component::DeriveComponent::parse(input, true);
-  if (!record) return record.error().to_compile_error();
+zorv_syntax::Result<TokenStream> derive_resource(const DeriveCall& call,
+                                                 const component::DeriveComponent& record) {
+  const DeriveInput& input = call.input;
+  const Path& path = call.path;
   const auto split = component::send_sync_split(input.generics);
-  auto out =
-      component::impl_component(*record, input, split, path, true,
-                                {is_resource_registration(input, split.type_generics, path)});
-  if (!out) return out.error().to_compile_error();
+  ZORV_ASSIGN_OR_RETURN(
+      TokenStream out,
+      component::impl_component(record, input, split, path, true,
+                                {is_resource_registration(input, split.type_generics, path)}));
   static const zorv_syntax::Template tmpl("impl #IG #P::resource::Resource for #Name #TG #WC {}",
                                           {"IG", "P", "Name", "TG", "WC"});
-  tmpl.expand_into(out.value(), {{"IG", split.impl_generics},
-                                 {"P", path},
-                                 {"Name", input.ident},
-                                 {"TG", split.type_generics},
-                                 {"WC", split.where_clause}});
-  return std::move(out).value();
+  tmpl.expand_into(out, {{"IG", split.impl_generics},
+                         {"P", path},
+                         {"Name", input.ident},
+                         {"TG", split.type_generics},
+                         {"WC", split.where_clause}});
+  return out;
 }
 
 }  // namespace resource
 
 TokenStream derive_resource(const TokenStream& tokens) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  return resource::derive_resource(*input);
+  return derive(tokens, {zorv_ecs_path, PathAt::after_parse}, resource::resource_attributes,
+                resource::derive_resource);
 }
 
 }  // namespace zorv_ecs_macros

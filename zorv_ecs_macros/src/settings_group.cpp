@@ -1,11 +1,12 @@
 #include "zorv_ecs_macros/src/settings_group.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
@@ -63,10 +64,14 @@ zorv_syntax::TokenStream optional_str(const std::optional<std::string>& text) {
   return some({{"Option", option}, {"text", zorv_syntax::Literal::string(*text)}});
 }
 
-Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveInput& input,
-                                                     const zorv_syntax::Path& settings) {
-  ZORV_ASSIGN_OR_RETURN(const SettingsGroupAttributes attributes,
-                        parse_settings_group_attributes(input.attrs));
+Result<SettingsGroupAttributes> type_attributes(const zorv_syntax::DeriveInput& input) {
+  return parse_settings_group_attributes(input.attrs);
+}
+
+Result<zorv_syntax::TokenStream> settings_group_expansion(
+    const DeriveCall& call, const SettingsGroupAttributes& attributes) {
+  const zorv_syntax::DeriveInput& input = call.input;
+  const zorv_syntax::Path& settings = call.path;
   // By the name's text without `r#`: `r#Foo` and `Foo` are the same type, and
   // `#` would start a comment in a settings file.
   const std::string snake_name = zorv_macro_utils::label::pascal_to_snake_case(input.ident.text());
@@ -96,10 +101,9 @@ Result<zorv_syntax::TokenStream> settings_group_impl(const zorv_syntax::DeriveIn
 Result<SettingsGroupAttributes> parse_settings_group_attributes(
     const std::vector<zorv_syntax::Attribute>& attrs) {
   SettingsGroupAttributes attributes;
-  const auto attr = std::find_if(attrs.begin(), attrs.end(), [](const zorv_syntax::Attribute& a) {
-    return a.path().is_ident("settings_group");
-  });
-  if (attr == attrs.end()) return attributes;
+  const zorv_syntax::Attribute* attr =
+      zorv_macro_utils::item::find_attribute(attrs, "settings_group");
+  if (!attr) return attributes;
   ZORV_CHECK(zorv_syntax::parse_nested_meta(
       *attr, [&](zorv_syntax::ParseNestedMeta& meta) { return read_key(meta, attributes); }));
   return attributes;
@@ -108,11 +112,8 @@ Result<SettingsGroupAttributes> parse_settings_group_attributes(
 }  // namespace settings_group
 
 TokenStream derive_settings_group(const TokenStream& tokens) {
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  const zorv_syntax::Path settings = zorv_settings_path();
-  auto output = settings_group::settings_group_impl(input.value(), settings);
-  return output ? std::move(output).value() : output.error().to_compile_error();
+  return derive(tokens, {zorv_settings_path, PathAt::after_parse}, settings_group::type_attributes,
+                settings_group::settings_group_expansion);
 }
 
 }  // namespace zorv_ecs_macros

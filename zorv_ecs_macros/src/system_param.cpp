@@ -1,6 +1,7 @@
 #include "zorv_ecs_macros/src/system_param.h"
 
 #include "zorv_ecs_macros/src/engine_path.h"
+#include "zorv_ecs_macros/src/entry.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/system_param_analysis.h"
 #include "zorv_ecs_macros/src/system_param_output.h"
@@ -13,13 +14,18 @@ using zorv_syntax::Ident;
 using zorv_syntax::Result;
 using zorv_syntax::Span;
 
-Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
-                                             const zorv_syntax::DeriveInput& input) {
+namespace {
+
+Result<const zorv_syntax::Fields*> struct_fields(const zorv_syntax::DeriveInput& input) {
+  return zorv_macro_utils::shape::get_struct_fields(input.data, "derive(SystemParam)");
+}
+
+Result<TokenStream> system_param_expansion(const DeriveCall& call,
+                                           const zorv_syntax::Fields* fields) {
   namespace sp = system_param;
-  ZORV_ASSIGN_OR_RETURN(
-      const zorv_syntax::Fields* fields,
-      zorv_macro_utils::shape::get_struct_fields(input.data, "derive(SystemParam)"));
-  const zorv_syntax::Path path = zorv_ecs_path();
+  const zorv_syntax::DeriveInput& input = call.input;
+  const TokenStream& haystack = call.tokens;
+  const zorv_syntax::Path& path = call.path;
   ZORV_ASSIGN_OR_RETURN(sp::SystemParamFields field_lists, sp::field_lists(*fields));
   ZORV_CHECK(sp::check_lifetime_names(input.generics));
   sp::SystemParamGenerics generics = sp::generic_forms(input.generics);
@@ -38,13 +44,16 @@ Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
   return sp::system_param_output(input, *fields, path, analysis);
 }
 
+}  // namespace
+
+Result<TokenStream> derive_system_param_impl(const TokenStream& haystack,
+                                             const zorv_syntax::DeriveInput& input) {
+  return derive_item(haystack, input, {zorv_ecs_path, PathAt::after_attributes}, struct_fields,
+                     system_param_expansion);
+}
+
 TokenStream derive_system_param(const TokenStream& tokens) {
-  const TokenStream haystack = tokens;
-  auto input = zorv_syntax::parse_derive_input(tokens);
-  if (!input) return input.error().to_compile_error();
-  auto out = derive_system_param_impl(haystack, *input);
-  if (!out) return out.error().to_compile_error();
-  return std::move(out).value();
+  return derive_parsed(tokens, derive_system_param_impl);
 }
 
 }  // namespace zorv_ecs_macros

@@ -1,10 +1,10 @@
 #include "zorv_ecs_macros/src/system_param_analysis.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_syntax/src/meta.h"
 #include "zorv_syntax/src/quote.h"
 
@@ -12,7 +12,6 @@ namespace zorv_ecs_macros::system_param {
 
 using zorv_syntax::Error;
 using zorv_syntax::Result;
-using zorv_syntax::Span;
 
 namespace {
 
@@ -27,19 +26,13 @@ bool is_system_param_attr(const zorv_syntax::Attribute& attr) {
   return attr.path().is_ident(kAttributeName);
 }
 
-Member field_member(const zorv_syntax::Field& field, size_t index) {
-  if (field.ident) return Member::named(*field.ident);
-  const TokenStream& type = field.type.tokens;
-  return Member::unnamed(static_cast<uint32_t>(index),
-                         type.empty() ? Span::call_site() : type[0].span());
-}
-
 // The raw tokens after `validation_message =` in the field's first
 // `system_param` attribute, or `err.message`.
 Result<TokenStream> field_message(const zorv_syntax::Field& field) {
-  const auto attr = std::find_if(field.attrs.begin(), field.attrs.end(), is_system_param_attr);
+  const zorv_syntax::Attribute* attr =
+      zorv_macro_utils::item::find_attribute(field.attrs, kAttributeName);
   std::optional<TokenStream> message;
-  if (attr != field.attrs.end()) {
+  if (attr) {
     ZORV_CHECK(zorv_syntax::parse_nested_meta(
         *attr, [&](zorv_syntax::ParseNestedMeta& meta) -> Result<void> {
           if (!meta.path.is_ident("validation_message")) return meta.error(kUnsupported);
@@ -62,12 +55,11 @@ TokenStream comma_separated(const std::vector<TokenStream>& entries) {
 
 Result<SystemParamFields> field_lists(const zorv_syntax::Fields& fields) {
   SystemParamFields lists;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    Member member = field_member(field, i);
+  for (auto& view : zorv_macro_utils::item::fields_at_type(fields)) {
+    Member& member = view.member;
     lists.locals.push_back(
         zorv_syntax::format_ident("field{}", {member.unraw_text()}, member.span));
-    lists.types.push_back(field.type.tokens);
+    lists.types.push_back(view.type());
     lists.names.push_back(Literal::string("::" + member.text()));
     lists.members.push_back(std::move(member));
   }

@@ -1,12 +1,14 @@
 #include "zorv_ecs_macros/src/template.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "zorv_ecs_macros/src/entry.h"
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_ecs_macros/src/lib.h"
 #include "zorv_ecs_macros/src/template_fields.h"
 #include "zorv_macro_utils/src/fq_std.h"
+#include "zorv_macro_utils/src/item.h"
 #include "zorv_macro_utils/src/label.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
 #include "zorv_syntax/src/quote.h"
@@ -41,16 +43,14 @@ Path engine_path() {
 }
 
 TokenStream from_template_impl(const TemplateNames& names) {
-  static const Template tmpl(
-      "impl #IG #P::template::FromTemplate for #Name #TG #WC { type Template = #template_name "
-      "#TG; }",
-      {"IG", "P", "Name", "TG", "WC", "template_name"});
-  return tmpl({{"IG", names.split.impl_generics},
-               {"P", names.path},
-               {"Name", names.input.ident},
-               {"TG", names.split.type_generics},
-               {"WC", names.split.where_clause},
-               {"template_name", names.template_name}});
+  static const Template tmpl(R"q(
+    impl #IG #P::template::FromTemplate for #Name #TG #WC {
+      type Template = #template_name #TG;
+    }
+  )q",
+                             {"IG", "P", "Name", "TG", "WC", "template_name"});
+  return tmpl(impl_bindings(names.split, names.path, names.input.ident,
+                            {{"template_name", names.template_name}}));
 }
 
 zorv_syntax::WhereClause unpin_where(const TemplateNames& names) {
@@ -76,12 +76,18 @@ TokenStream unpin_impl(const TemplateNames& names) {
 // clone_template.
 TokenStream template_impl(const TemplateNames& names, const TokenStream& built,
                           const TokenStream& cloned) {
-  static const Template tmpl(
-      "impl #IG #P::template::Template for #template_name #TG #WC { type Output = #Name #TG; "
-      "fn build_template(&self, context : &mut #P::template::TemplateContext) -> "
-      "#P::error::Result<Self::Output> { #P::error::Result::Ok(#built) } "
-      "fn clone_template(&self) -> Self { #cloned } }",
-      {"IG", "P", "template_name", "TG", "WC", "Name", "built", "cloned"});
+  static const Template tmpl(R"q(
+    impl #IG #P::template::Template for #template_name #TG #WC {
+      type Output = #Name #TG;
+      fn build_template(&self, context : &mut #P::template::TemplateContext) -> #P::error::Result<Self::Output> {
+        #P::error::Result::Ok(#built)
+      }
+      fn clone_template(&self) -> Self {
+        #cloned
+      }
+    }
+  )q",
+                             {"IG", "P", "template_name", "TG", "WC", "Name", "built", "cloned"});
   return tmpl({{"IG", names.split.impl_generics},
                {"P", names.path},
                {"template_name", names.template_name},
@@ -171,8 +177,7 @@ struct EnumTemplate {
 };
 
 bool is_default_variant(const Variant& variant) {
-  return std::any_of(variant.attrs.begin(), variant.attrs.end(),
-                     [](const auto& attr) { return attr.path().is_ident("default"); });
+  return zorv_macro_utils::item::has_attribute(variant.attrs, "default");
 }
 
 // The names that a variant's match patterns bind: field names, or t0, t1, ...
@@ -186,28 +191,37 @@ std::vector<TokenStream> pattern_bindings(const Fields& fields) {
   return bindings;
 }
 
+// The templates of a variant with fields: braced or parenthesised alike.
+struct VariantForms {
+  const Template& decl;
+  const Template& build_arm;
+  const Template& clone_arm;
+  const Template& default_value;
+};
+
+void push_variant_with_fields(EnumTemplate& items, const TemplateNames& names,
+                              const Variant& variant, const StructImpl& lists, bool is_default,
+                              const VariantForms& forms) {
+  const std::vector<TokenStream> bindings = pattern_bindings(variant.fields);
+  items.variant_decls.push_back(
+      forms.decl({{"V", variant.ident}, {"field_decls", lists.field_decls}}));
+  items.build_arms.push_back(forms.build_arm({{"template_name", names.template_name},
+                                              {"V", variant.ident},
+                                              {"binding", bindings},
+                                              {"Name", names.input.ident},
+                                              {"build_exprs", lists.build_exprs}}));
+  items.clone_arms.push_back(forms.clone_arm({{"template_name", names.template_name},
+                                              {"V", variant.ident},
+                                              {"binding", bindings},
+                                              {"clone_exprs", lists.clone_exprs}}));
+  if (is_default) {
+    items.default_variant =
+        forms.default_value({{"V", variant.ident}, {"default_exprs", lists.default_exprs}});
+  }
+}
+
 void push_variant(EnumTemplate& items, const TemplateNames& names, const Variant& variant,
                   const StructImpl& lists, bool is_default) {
-  const std::vector<TokenStream> bindings = pattern_bindings(variant.fields);
-  const auto decl = [&](const Template& tmpl) {
-    return tmpl({{"V", variant.ident}, {"field_decls", lists.field_decls}});
-  };
-  const auto build_arm = [&](const Template& tmpl) {
-    return tmpl({{"template_name", names.template_name},
-                 {"V", variant.ident},
-                 {"binding", bindings},
-                 {"Name", names.input.ident},
-                 {"build_exprs", lists.build_exprs}});
-  };
-  const auto clone_arm = [&](const Template& tmpl) {
-    return tmpl({{"template_name", names.template_name},
-                 {"V", variant.ident},
-                 {"binding", bindings},
-                 {"clone_exprs", lists.clone_exprs}});
-  };
-  const auto default_value = [&](const Template& tmpl) {
-    return tmpl({{"V", variant.ident}, {"default_exprs", lists.default_exprs}});
-  };
   switch (variant.fields.kind) {
     case Fields::Kind::Named: {
       static const Template named_decl("#V { #(#field_decls,)* }", {"V", "field_decls"});
@@ -219,11 +233,8 @@ void push_variant(EnumTemplate& items, const TemplateNames& names, const Variant
           {"template_name", "V", "binding", "clone_exprs"});
       static const Template named_default("Self::#V { #(#default_exprs,)* }",
                                           {"V", "default_exprs"});
-      items.variant_decls.push_back(decl(named_decl));
-      items.build_arms.push_back(build_arm(named_build));
-      items.clone_arms.push_back(clone_arm(named_clone));
-      if (is_default) items.default_variant = default_value(named_default);
-      return;
+      return push_variant_with_fields(items, names, variant, lists, is_default,
+                                      {named_decl, named_build, named_clone, named_default});
     }
     case Fields::Kind::Unnamed: {
       static const Template tuple_decl("#V( #(#field_decls,)* )", {"V", "field_decls"});
@@ -235,11 +246,8 @@ void push_variant(EnumTemplate& items, const TemplateNames& names, const Variant
           {"template_name", "V", "binding", "clone_exprs"});
       static const Template tuple_default("Self::#V( #(#default_exprs,)* )",
                                           {"V", "default_exprs"});
-      items.variant_decls.push_back(decl(tuple_decl));
-      items.build_arms.push_back(build_arm(tuple_build));
-      items.clone_arms.push_back(clone_arm(tuple_clone));
-      if (is_default) items.default_variant = default_value(tuple_default);
-      return;
+      return push_variant_with_fields(items, names, variant, lists, is_default,
+                                      {tuple_decl, tuple_build, tuple_clone, tuple_default});
     }
     case Fields::Kind::Unit: {
       static const Template unit_decl("#V", {"V"});
@@ -297,28 +305,21 @@ Result<TokenStream> template_items(const TemplateNames& names) {
   zorv_syntax::stop("Union types are not supported yet.");
 }
 
-}  // namespace
-
-TokenStream derive_from_template(const TokenStream& tokens) {
-  auto parsed = zorv_syntax::parse_derive_input(tokens);
-  if (!parsed) return parsed.error().to_compile_error();
-  const DeriveInput& input = parsed.value();
-  const TemplateNames names{input, engine_path(), input.generics.split_for_impl(),
+Result<TokenStream> from_template_expansion(const DeriveCall& call) {
+  const DeriveInput& input = call.input;
+  const TemplateNames names{input, call.path, input.generics.split_for_impl(),
                             zorv_syntax::format_ident("{}Template", {input.ident})};
-  auto items = template_items(names);
-  if (!items) return items.error().to_compile_error();
+  ZORV_ASSIGN_OR_RETURN(TokenStream items, template_items(names));
   TokenStream out = from_template_impl(names);
   out.extend(unpin_impl(names));
-  out.extend(std::move(items).value());
+  out.extend(std::move(items));
   return out;
 }
 
-}  // namespace zorv_ecs_macros::template_
+}  // namespace
 
-namespace zorv_ecs_macros {
-
-TokenStream derive_from_template(const TokenStream& input) {
-  return template_::derive_from_template(input);
+TokenStream derive_from_template(const TokenStream& tokens) {
+  return derive(tokens, {engine_path, PathAt::after_parse}, from_template_expansion);
 }
 
-}  // namespace zorv_ecs_macros
+}  // namespace zorv_ecs_macros::template_

@@ -1,10 +1,9 @@
 #include "zorv_ecs_macros/src/world_query.h"
 
-#include <string>
-#include <utility>
+#include <vector>
 
+#include "zorv_ecs_macros/src/impl_bindings.h"
 #include "zorv_macro_utils/src/fq_std.h"
-#include "zorv_macro_utils/src/label.h"
 #include "zorv_syntax/src/quote.h"
 
 namespace zorv_ecs_macros::world_query {
@@ -13,169 +12,60 @@ using zorv_macro_utils::fq_std::FQClone;
 using zorv_macro_utils::fq_std::FQOption;
 using zorv_syntax::Template;
 
-QueryLifetimes query_lifetimes(const zorv_syntax::Generics& generics) {
-  using zorv_macro_utils::label::fresh_lifetime;
-  return {fresh_lifetime("__w", generics), fresh_lifetime("__s", generics),
-          fresh_lifetime("__wlong", generics), fresh_lifetime("__wshort", generics),
-          fresh_lifetime("__a", generics)};
+GeneratedDoc::GeneratedDoc(std::string_view before, std::string_view between,
+                           std::string_view after, bool trailing_comma)
+    : before(zorv_syntax::Literal::string(before)),
+      between(zorv_syntax::Literal::string(between)),
+      after(zorv_syntax::Literal::string(after)) {
+  if (trailing_comma)
+    comma.emplace(',', zorv_syntax::Spacing::Alone, zorv_syntax::Span::call_site());
 }
 
-zorv_syntax::SplitGenerics split_with_lifetimes(
-    zorv_syntax::Generics generics, std::initializer_list<zorv_syntax::Lifetime> lifetimes) {
-  size_t index = 0;
-  for (const zorv_syntax::Lifetime& lifetime : lifetimes) {
-    zorv_syntax::LifetimeParam param{{}, lifetime, std::nullopt, {}};
-    generics.insert_param(index++, zorv_syntax::GenericParam{std::move(param)});
-  }
-  return generics.split_for_impl();
-}
-
-namespace {
-
-// Binds the item's lifetimes that a type names to the lifetimes of a binder,
-// the first to `a`, each further one to a fresh `a` with a number appended.
-class LifetimeBinder {
- public:
-  LifetimeBinder(const zorv_syntax::Generics& generics, const zorv_syntax::Lifetime& a)
-      : generics_(generics), a_(a) {}
-
-  TokenStream rebind(const TokenStream& tokens) {
-    TokenStream out;
-    const auto& trees = tokens.trees();
-    for (size_t i = 0; i < trees.size(); ++i) {
-      const zorv_syntax::TokenTree& tree = trees[i];
-      if (tree.is_group()) {
-        const zorv_syntax::Group& group = tree.group();
-        out.push(zorv_syntax::Group(group.delimiter(), rebind(group.stream()), group.span(),
-                                    group.span_open(), group.span_close()));
-      } else if (tree.is_punct('\'') && i + 1 < trees.size() && trees[i + 1].is_ident() &&
-                 declared(trees[i + 1].ident().text())) {
-        const Ident& name = trees[i + 1].ident();
-        out.push(tree);
-        out.push(Ident(bound_name(name.text()), name.span()));
-        ++i;
-      } else {
-        out.push(tree);
-      }
-    }
-    return out;
-  }
-
-  // The binder's lifetimes, in the order the type first names them; `a`
-  // alone when it names none.
-  std::vector<zorv_syntax::Lifetime> binder() const {
-    if (bound_.empty()) return {a_};
-    std::vector<zorv_syntax::Lifetime> lifetimes;
-    for (const auto& [name, lifetime] : bound_) lifetimes.push_back(lifetime);
-    return lifetimes;
-  }
-
- private:
-  bool declared(const std::string& name) const {
-    for (const auto* param : generics_.lifetimes()) {
-      if (param->lifetime.ident.text() == name) return true;
-    }
-    return false;
-  }
-
-  std::string bound_name(const std::string& name) {
-    for (const auto& [item_name, lifetime] : bound_) {
-      if (item_name == name) return lifetime.ident.text();
-    }
-    bound_.emplace_back(
-        name, bound_.empty() ? a_
-                             : zorv_macro_utils::label::fresh_lifetime(
-                                   a_.ident.text() + std::to_string(bound_.size()), generics_));
-    return bound_.back().second.ident.text();
-  }
-
-  const zorv_syntax::Generics& generics_;
-  const zorv_syntax::Lifetime& a_;
-  std::vector<std::pair<std::string, zorv_syntax::Lifetime>> bound_;
-};
-
-}  // namespace
-
-std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& types,
-                                             const zorv_syntax::Generics& generics,
-                                             const zorv_syntax::Lifetime& a) {
-  static const Template predicate_type("for<#(#binder),*> #F", {"binder", "F"});
-  std::vector<TokenStream> out;
-  for (const TokenStream& type : types) {
-    LifetimeBinder binder(generics, a);
-    const TokenStream rebound = binder.rebind(type);
-    out.push_back(predicate_type({{"binder", binder.binder()}, {"F", rebound}}));
-  }
-  return out;
-}
-
-std::vector<Member> field_members(const Fields& fields) {
-  std::vector<Member> members;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const zorv_syntax::Field& field = fields.fields[i];
-    if (field.ident) {
-      members.push_back(Member::named(*field.ident));
-    } else {
-      const TokenStream& type = field.type.tokens;
-      const zorv_syntax::Span span = type.empty() ? zorv_syntax::Span::call_site() : type[0].span();
-      members.push_back(Member::unnamed(static_cast<uint32_t>(i), span));
-    }
-  }
-  return members;
-}
-
-std::vector<Ident> field_slots(const std::vector<Member>& members) {
-  std::vector<Ident> slots;
-  for (const Member& member : members) {
-    slots.push_back(zorv_syntax::format_ident("field{}", {member}, member.span));
-  }
-  return slots;
-}
-
-std::vector<TokenStream> field_types(const Fields& fields) {
-  std::vector<TokenStream> types;
-  for (const auto* field : fields.fields.values()) types.push_back(field->type.tokens);
-  return types;
-}
-
-TokenStream state_struct(const Path& path, const Ident& struct_name, const Visibility& vis,
-                         const Ident& state_name, const TokenStream& impl_generics,
-                         const TokenStream& where_clause, const std::vector<Ident>& slots,
-                         const std::vector<TokenStream>& field_types) {
-  static const Template tmpl(
-      R"q(
-    #[doc(hidden)]
-    #[doc = ::core::concat!(
-      "Automatically generated internal [`WorldQuery`](",
+TokenStream generated_doc(const Path& path, const Ident& name, const GeneratedDoc& text) {
+  static const Template tmpl(R"q(
+    ::core::concat!(
+      #before,
       ::core::stringify!(#P),
-      "::query::WorldQuery) state type for [`",
+      #between,
       ::core::stringify!(#Name),
-      "`], used for caching."
-    )]
+      #after #comma
+    )
+  )q",
+                             {"before", "P", "between", "Name", "after", "comma"});
+  return tmpl({{"before", text.before},
+               {"P", path},
+               {"between", text.between},
+               {"Name", name},
+               {"after", text.after},
+               {"comma", text.comma}});
+}
+
+TokenStream state_struct(const QueryContext& query, const WorldQueryNames& names) {
+  static const GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
+                                 "::query::WorldQuery) state type for [`", "`], used for caching."};
+  static const Template tmpl(R"q(
+    #[doc(hidden)]
+    #[doc = #doc]
     #vis struct #state_name #IG #WC {
       #(#slots: <#field_types as #P::query::WorldQuery>::State,)*
     }
   )q",
-      {"P", "Name", "vis", "state_name", "IG", "WC", "slots", "field_types"});
-  return tmpl({{"P", path},
-               {"Name", struct_name},
-               {"vis", vis},
-               {"state_name", state_name},
-               {"IG", impl_generics},
-               {"WC", where_clause},
-               {"slots", slots},
-               {"field_types", field_types}});
+                             {"doc", "vis", "state_name", "IG", "WC", "slots", "field_types", "P"});
+  return tmpl({{"doc", generated_doc(query.path, query.input.ident, kDoc)},
+               {"vis", query.input.vis},
+               {"state_name", names.state_name},
+               {"IG", query.generics.plain.impl_generics},
+               {"WC", query.generics.plain.where_clause},
+               {"slots", query.lists.slots},
+               {"field_types", query.lists.field_types},
+               {"P", query.path}});
 }
 
-TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
-                      const TokenStream& item_doc, const Ident& struct_name, const Visibility& vis,
-                      const Ident& item_name, const std::vector<TokenStream>& field_item_types,
-                      const TokenStream& impl_generics_ws,
-                      const std::vector<std::vector<Attribute>>& field_attrs,
-                      const std::vector<Visibility>& field_visibilities,
-                      const std::vector<Member>& members, const TokenStream& type_generics,
-                      const TokenStream& type_generics_ws, const TokenStream& where_clause_ws) {
-  if (fields.kind == Fields::Kind::Named && !fields.empty()) {
+TokenStream item_type(const QueryContext& query, const TokenStream& derive_attr,
+                      const QueryTarget& target, const ItemType& item) {
+  const QueryGenerics& generics = query.generics;
+  const QueryFields& lists = query.lists;
+  if (query.fields.kind == Fields::Kind::Named && !query.fields.empty()) {
     static const Template named_struct(
         R"q(
       #derive_attr
@@ -187,17 +77,17 @@ TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
         {"derive_attr", "item_doc", "vis", "item_name", "IG_ws", "WC_ws", "field_attrs",
          "field_visibilities", "members", "field_item_types"});
     return named_struct({{"derive_attr", derive_attr},
-                         {"item_doc", item_doc},
-                         {"vis", vis},
-                         {"item_name", item_name},
-                         {"IG_ws", impl_generics_ws},
-                         {"WC_ws", where_clause_ws},
-                         {"field_attrs", field_attrs},
-                         {"field_visibilities", field_visibilities},
-                         {"members", members},
-                         {"field_item_types", field_item_types}});
+                         {"item_doc", item.doc},
+                         {"vis", query.input.vis},
+                         {"item_name", item.name},
+                         {"IG_ws", generics.ws.impl_generics},
+                         {"WC_ws", generics.ws.where_clause},
+                         {"field_attrs", lists.field_attrs},
+                         {"field_visibilities", lists.field_visibilities},
+                         {"members", lists.members},
+                         {"field_item_types", item.field_types}});
   }
-  if (fields.kind == Fields::Kind::Unnamed && !fields.empty()) {
+  if (query.fields.kind == Fields::Kind::Unnamed && !query.fields.empty()) {
     static const Template tuple_struct(R"q(
       #derive_attr
       #[doc = #item_doc]
@@ -206,94 +96,72 @@ TokenStream item_type(const Fields& fields, const TokenStream& derive_attr,
                                        {"derive_attr", "item_doc", "vis", "item_name", "IG_ws",
                                         "WC_ws", "field_visibilities", "field_item_types"});
     return tuple_struct({{"derive_attr", derive_attr},
-                         {"item_doc", item_doc},
-                         {"vis", vis},
-                         {"item_name", item_name},
-                         {"IG_ws", impl_generics_ws},
-                         {"WC_ws", where_clause_ws},
-                         {"field_visibilities", field_visibilities},
-                         {"field_item_types", field_item_types}});
+                         {"item_doc", item.doc},
+                         {"vis", query.input.vis},
+                         {"item_name", item.name},
+                         {"IG_ws", generics.ws.impl_generics},
+                         {"WC_ws", generics.ws.where_clause},
+                         {"field_visibilities", lists.field_visibilities},
+                         {"field_item_types", item.field_types}});
   }
   static const Template alias("#[doc = #item_doc] #vis type #item_name #TG_ws = #struct_name #TG;",
                               {"item_doc", "vis", "item_name", "TG_ws", "struct_name", "TG"});
-  return alias({{"item_doc", item_doc},
-                {"vis", vis},
-                {"item_name", item_name},
-                {"TG_ws", type_generics_ws},
-                {"struct_name", struct_name},
-                {"TG", type_generics}});
+  return alias({{"item_doc", item.doc},
+                {"vis", query.input.vis},
+                {"item_name", item.name},
+                {"TG_ws", generics.ws.type_generics},
+                {"struct_name", target.name},
+                {"TG", generics.plain.type_generics}});
 }
 
-TokenStream item_struct(const Path& path, const Fields& fields, const TokenStream& derive_attr,
-                        const Ident& struct_name, const Visibility& vis, const Ident& item_name,
-                        const std::vector<TokenStream>& field_types,
-                        const TokenStream& impl_generics_ws,
-                        const std::vector<std::vector<Attribute>>& field_attrs,
-                        const std::vector<Visibility>& field_visibilities,
-                        const std::vector<Member>& members, const TokenStream& type_generics,
-                        const TokenStream& type_generics_ws, const TokenStream& where_clause_ws,
-                        const QueryLifetimes& lifetimes) {
-  static const Template doc_concat(R"q(
-    ::core::concat!(
-      "Automatically generated [`WorldQuery`](",
-      ::core::stringify!(#P),
-      "::query::WorldQuery) item type for [`",
-      ::core::stringify!(#struct_name),
-      "`], returned when iterating over query results."
-    )
-  )q",
-                                   {"P", "struct_name"});
-  const TokenStream item_doc = doc_concat({{"P", path}, {"struct_name", struct_name}});
+TokenStream item_struct(const QueryContext& query, const TokenStream& derive_attr,
+                        const QueryTarget& target, const Ident& item_name) {
+  static const GeneratedDoc kDoc{"Automatically generated [`WorldQuery`](",
+                                 "::query::WorldQuery) item type for [`",
+                                 "`], returned when iterating over query results."};
+  const QueryLifetimes& lifetimes = query.generics.lifetimes;
+  static const Template field_item_type("<#F as #P::query::QueryData>::Item<#w, #s>",
+                                        {"F", "P", "w", "s"});
   std::vector<TokenStream> field_item_types;
-  for (const TokenStream& type : field_types) {
-    static const Template field_item_type("<#F as #P::query::QueryData>::Item<#w, #s>",
-                                          {"F", "P", "w", "s"});
+  for (const TokenStream& type : target.field_types) {
     field_item_types.push_back(
-        field_item_type({{"F", type}, {"P", path}, {"w", lifetimes.w}, {"s", lifetimes.s}}));
+        field_item_type({{"F", type}, {"P", query.path}, {"w", lifetimes.w}, {"s", lifetimes.s}}));
   }
-  return item_type(fields, derive_attr, item_doc, struct_name, vis, item_name, field_item_types,
-                   impl_generics_ws, field_attrs, field_visibilities, members, type_generics,
-                   type_generics_ws, where_clause_ws);
+  const TokenStream doc = generated_doc(query.path, target.name, kDoc);
+  return item_type(query, derive_attr, target, {item_name, doc, field_item_types});
 }
 
 namespace {
 
-TokenStream fetch_struct(const Path& path, const Ident& struct_name, const Visibility& vis,
-                         const Ident& fetch_name, const std::vector<TokenStream>& field_types,
-                         const TokenStream& impl_generics_w, const std::vector<Ident>& slots,
-                         const Ident& marker_name, const TokenStream& where_clause_w,
-                         const zorv_syntax::Lifetime& w) {
+TokenStream fetch_struct(const QueryContext& query, const WorldQueryNames& names,
+                         const QueryTarget& target, const Ident& fetch_name) {
+  static const GeneratedDoc kDoc{"Automatically generated internal [`WorldQuery`](",
+                                 "::query::WorldQuery) fetch type for [`",
+                                 "`], used to define the world data accessed by this query."};
   static const Template tmpl(R"q(
     #[doc(hidden)]
-    #[doc = ::core::concat!(
-      "Automatically generated internal [`WorldQuery`](",
-      ::core::stringify!(#P),
-      "::query::WorldQuery) fetch type for [`",
-      ::core::stringify!(#struct_name),
-      "`], used to define the world data accessed by this query."
-    )]
+    #[doc = #doc]
     #vis struct #fetch_name #IG_w #WC_w {
       #(#slots: <#field_types as #P::query::WorldQuery>::Fetch<#w>,)*
       #marker_name: &#w (),
     }
   )q",
-                             {"P", "struct_name", "vis", "fetch_name", "IG_w", "WC_w", "slots",
-                              "field_types", "marker_name", "w"});
-  return tmpl({{"P", path},
-               {"struct_name", struct_name},
-               {"vis", vis},
+                             {"doc", "vis", "fetch_name", "IG_w", "WC_w", "slots", "field_types",
+                              "P", "w", "marker_name"});
+  return tmpl({{"doc", generated_doc(query.path, target.name, kDoc)},
+               {"vis", query.input.vis},
                {"fetch_name", fetch_name},
-               {"IG_w", impl_generics_w},
-               {"WC_w", where_clause_w},
-               {"slots", slots},
-               {"field_types", field_types},
-               {"marker_name", marker_name},
-               {"w", w}});
+               {"IG_w", query.generics.w.impl_generics},
+               {"WC_w", query.generics.w.where_clause},
+               {"slots", query.lists.slots},
+               {"field_types", target.field_types},
+               {"P", query.path},
+               {"w", query.generics.lifetimes.w},
+               {"marker_name", names.marker_name}});
 }
 
-TokenStream fetch_clone_impl(const Ident& fetch_name, const TokenStream& impl_generics_w,
-                             const TokenStream& type_generics_w, const std::vector<Ident>& slots,
-                             const Ident& marker_name, const TokenStream& where_clause_w) {
+TokenStream fetch_clone_impl(const QueryContext& query, const WorldQueryNames& names,
+                             const Ident& fetch_name) {
   static const Template tmpl(
       R"q(
     impl #IG_w #Clone for #fetch_name #TG_w #WC_w {
@@ -306,30 +174,26 @@ TokenStream fetch_clone_impl(const Ident& fetch_name, const TokenStream& impl_ge
     }
   )q",
       {"IG_w", "Clone", "fetch_name", "TG_w", "WC_w", "slots", "marker_name"});
-  return tmpl({{"IG_w", impl_generics_w},
+  return tmpl({{"IG_w", query.generics.w.impl_generics},
                {"Clone", FQClone{}},
                {"fetch_name", fetch_name},
-               {"TG_w", type_generics_w},
-               {"WC_w", where_clause_w},
-               {"slots", slots},
-               {"marker_name", marker_name}});
+               {"TG_w", query.generics.w.type_generics},
+               {"WC_w", query.generics.w.where_clause},
+               {"slots", query.lists.slots},
+               {"marker_name", names.marker_name}});
 }
 
-TokenStream world_query_trait_impl(
-    const Path& path, const Ident& struct_name, const Ident& fetch_name,
-    const std::vector<TokenStream>& field_types, const TokenStream& impl_generics,
-    const TokenStream& type_generics, const TokenStream& type_generics_w,
-    const std::vector<Ident>& slots, const Ident& marker_name, const Ident& state_name,
-    const TokenStream& where_clause, const QueryLifetimes& lifetimes) {
+TokenStream world_query_trait_impl(const QueryContext& query, const WorldQueryNames& names,
+                                   const QueryTarget& target, const Ident& fetch_name) {
   static const Template tmpl(
       R"q(
-    unsafe impl #IG #P::query::WorldQuery for #struct_name #TG #WC {
+    unsafe impl #IG #P::query::WorldQuery for #Name #TG #WC {
       type Fetch<#w> = #fetch_name #TG_w;
       type State = #state_name #TG;
 
       fn shrink_fetch<#wlong: #wshort, #wshort>(
-        fetch: <#struct_name #TG as #P::query::WorldQuery>::Fetch<#wlong>
-      ) -> <#struct_name #TG as #P::query::WorldQuery>::Fetch<#wshort> {
+        fetch: <#Name #TG as #P::query::WorldQuery>::Fetch<#wlong>
+      ) -> <#Name #TG as #P::query::WorldQuery>::Fetch<#wshort> {
         #fetch_name {
           #(#slots: <#field_types>::shrink_fetch(fetch.#slots),)*
           #marker_name: &(),
@@ -411,43 +275,50 @@ TokenStream world_query_trait_impl(
       }
     }
   )q",
-      {"IG", "P", "struct_name", "TG", "WC", "fetch_name", "TG_w", "state_name", "slots",
-       "field_types", "marker_name", "Option", "w", "s", "wlong", "wshort"});
-  return tmpl({{"IG", impl_generics},
-               {"P", path},
-               {"struct_name", struct_name},
-               {"TG", type_generics},
-               {"WC", where_clause},
-               {"fetch_name", fetch_name},
-               {"TG_w", type_generics_w},
-               {"state_name", state_name},
-               {"slots", slots},
-               {"field_types", field_types},
-               {"marker_name", marker_name},
-               {"Option", FQOption{}},
-               {"w", lifetimes.w},
-               {"s", lifetimes.s},
-               {"wlong", lifetimes.wlong},
-               {"wshort", lifetimes.wshort}});
+      {"IG", "P", "Name", "TG", "WC", "fetch_name", "TG_w", "state_name", "slots", "field_types",
+       "marker_name", "Option", "w", "s", "wlong", "wshort"});
+  const QueryGenerics& generics = query.generics;
+  return tmpl(impl_bindings(generics.plain, query.path, target.name,
+                            {{"fetch_name", fetch_name},
+                             {"TG_w", generics.w.type_generics},
+                             {"state_name", names.state_name},
+                             {"slots", query.lists.slots},
+                             {"field_types", target.field_types},
+                             {"marker_name", names.marker_name},
+                             {"Option", FQOption{}},
+                             {"w", generics.lifetimes.w},
+                             {"s", generics.lifetimes.s},
+                             {"wlong", generics.lifetimes.wlong},
+                             {"wshort", generics.lifetimes.wshort}}));
 }
 
 }  // namespace
 
-TokenStream world_query_impl(const Path& path, const Ident& struct_name, const Visibility& vis,
-                             const Ident& fetch_name, const std::vector<TokenStream>& field_types,
-                             const TokenStream& impl_generics, const TokenStream& impl_generics_w,
-                             const TokenStream& type_generics, const TokenStream& type_generics_w,
-                             const std::vector<Ident>& slots, const Ident& marker_name,
-                             const Ident& state_name, const TokenStream& where_clause,
-                             const TokenStream& where_clause_w, const QueryLifetimes& lifetimes) {
-  TokenStream out = fetch_struct(path, struct_name, vis, fetch_name, field_types, impl_generics_w,
-                                 slots, marker_name, where_clause_w, lifetimes.w);
-  out.extend(fetch_clone_impl(fetch_name, impl_generics_w, type_generics_w, slots, marker_name,
-                              where_clause_w));
-  out.extend(world_query_trait_impl(path, struct_name, fetch_name, field_types, impl_generics,
-                                    type_generics, type_generics_w, slots, marker_name, state_name,
-                                    where_clause, lifetimes));
+TokenStream world_query_impl(const QueryContext& query, const WorldQueryNames& names,
+                             const QueryTarget& target, const Ident& fetch_name) {
+  TokenStream out = fetch_struct(query, names, target, fetch_name);
+  out.extend(fetch_clone_impl(query, names, fetch_name));
+  out.extend(world_query_trait_impl(query, names, target, fetch_name));
   return out;
+}
+
+TokenStream dead_code_block(const QueryContext& query, const Ident& read_only_name) {
+  static const Template tmpl(R"q(
+    #[allow(dead_code)]
+    const _: () = {
+      fn dead_code_workaround #IG (q: #Name #TG, q2: #read_only_name #TG) #WC {
+        #(q.#members;)*
+        #(q2.#members;)*
+      }
+    };
+  )q",
+                             {"IG", "Name", "TG", "read_only_name", "WC", "members"});
+  return tmpl({{"IG", query.generics.plain.impl_generics},
+               {"Name", query.input.ident},
+               {"TG", query.generics.plain.type_generics},
+               {"read_only_name", read_only_name},
+               {"WC", query.generics.plain.where_clause},
+               {"members", query.lists.members}});
 }
 
 }  // namespace zorv_ecs_macros::world_query

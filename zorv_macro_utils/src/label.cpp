@@ -49,7 +49,7 @@ zorv_syntax::WhereClause label_where_clause(const zorv_syntax::Generics& generic
 
 }  // namespace
 
-TokenStream derive_label(zorv_syntax::DeriveInput input, std::string_view trait_name,
+TokenStream derive_label(const zorv_syntax::DeriveInput& input, std::string_view trait_name,
                          const zorv_syntax::Path& trait_path) {
   if (input.data.as_union()) return union_error(input, trait_name);
   const auto split = input.generics.split_for_impl();

@@ -10,7 +10,8 @@
 namespace zorv_macro_utils::label {
 
 // The whole output of a label-trait derive (`ScheduleLabel`, `SystemSet`).
-zorv_syntax::TokenStream derive_label(zorv_syntax::DeriveInput input, std::string_view trait_name,
+zorv_syntax::TokenStream derive_label(const zorv_syntax::DeriveInput& input,
+                                      std::string_view trait_name,
                                       const zorv_syntax::Path& trait_path);
 
 // `value` with "X" appended until its text differs from every identifier in

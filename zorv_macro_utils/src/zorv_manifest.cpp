@@ -53,15 +53,16 @@ zorv_syntax::Path ZorvManifest::get_path(std::string_view name) const {
   return parse_str<zorv_syntax::Path>(sanitized(name));
 }
 
-std::shared_ptr<const TomlDocument> read_manifest(const std::filesystem::path& path) {
-  std::optional<std::string> text = read_file_bytes(path);
-  if (!text || !is_utf8(*text))
+ZorvManifest read_manifest(const std::filesystem::path& path) {
+  std::optional<FileBytes> file = read_file_bytes(path);
+  if (!file || !is_utf8(file->bytes))
     zorv_syntax::stop("Unable to read cargo manifest: " + display(path));
   std::string unparsable = "Failed to parse cargo manifest: " + display(path);
-  if (nesting_depth(*text) > kMaxManifestNesting) zorv_syntax::stop(unparsable);
-  toml::parse_result parsed = toml::parse(*text, std::string_view(path.native()));
+  if (nesting_depth(file->bytes) > kMaxManifestNesting) zorv_syntax::stop(unparsable);
+  toml::parse_result parsed = toml::parse(file->bytes, std::string_view(path.native()));
   if (!parsed) zorv_syntax::stop(unparsable);
-  return std::make_shared<const TomlDocument>(TomlDocument{std::move(parsed).table()});
+  return {std::make_shared<const TomlDocument>(TomlDocument{std::move(parsed).table()}),
+          file->modified_time};
 }
 
 template <>

@@ -28,7 +28,8 @@ std::filesystem::path get_manifest_path();
 
 struct ZorvManifest {
   std::shared_ptr<const TomlDocument> manifest;
-  // As the file system reported it before the file was read.
+  // Of the file that was read, so that the entry never pairs one version's
+  // time with another's text.
   std::filesystem::file_time_type modified_time;
 
   // Runs `f` on the cached manifest of the package being compiled (reading
@@ -73,9 +74,9 @@ struct ZorvManifest {
 std::filesystem::file_time_type get_manifest_modified_time(const std::filesystem::path& path,
                                                            std::error_code& error);
 
-// The whole file parsed as one TOML document; stops when it cannot be read
-// as UTF-8 text or does not parse.
-std::shared_ptr<const TomlDocument> read_manifest(const std::filesystem::path& path);
+// The whole file parsed as one TOML document, with the modification time of
+// the file read; stops when it cannot be read as UTF-8 text or does not parse.
+ZorvManifest read_manifest(const std::filesystem::path& path);
 
 // `text` lexed with call-site spans and parsed whole as a `T`: a Path
 // (module style, as `::zorv::ecs`) or a PathSegment (one identifier).

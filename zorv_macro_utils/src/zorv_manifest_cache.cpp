@@ -50,7 +50,7 @@ void ZorvManifest::run_shared(const std::filesystem::path& path,
     }
   }
   // Read and parse with no lock held: a slow file blocks no other package.
-  ZorvManifest record{read_manifest(path), time};
+  ZorvManifest record = read_manifest(path);
   std::unique_lock write(MANIFESTS.lock);
   auto inserted = MANIFESTS.map.insert_or_assign(path, std::move(record)).first;
   std::shared_lock read = downgrade(std::move(write));

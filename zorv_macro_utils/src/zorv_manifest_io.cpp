@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -156,18 +157,22 @@ std::string debug_string(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
+std::optional<FileBytes> read_file_bytes(const std::filesystem::path& path) {
   // Opening a FIFO without O_NONBLOCK waits for a writer; reading a device
   // may never end. Only a regular file is read, and it never blocks.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) return std::nullopt;
   struct stat status;
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  std::string bytes;
+  const std::chrono::sys_time<std::chrono::nanoseconds> modified{
+      std::chrono::seconds(status.st_mtim.tv_sec) +
+      std::chrono::nanoseconds(status.st_mtim.tv_nsec)};
+  FileBytes file_bytes{{}, std::chrono::file_clock::from_sys(modified)};
+  std::string& bytes = file_bytes.bytes;
   char buffer[8192];
   for (;;) {
     ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n == 0) return bytes;
+    if (n == 0) return file_bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;

@@ -17,6 +17,10 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+bool is_ascii_ident_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_';
+}
+
 bool is_punct_char(char c) {
   return c != '\0' && std::string_view("~!@#$%^&*-=+|;:,.<>/?").find(c) != std::string_view::npos;
 }
@@ -340,7 +344,19 @@ class Lexer {
     if (raw) bump(2);
     size_t text_start = pos_;
     bump(char_length());
-    while (!at_end() && lexer::is_xid_continue(peek_char())) bump(char_length());
+    // Most identifiers are ASCII: their bytes are stepped over without
+    // decoding them.
+    while (true) {
+      char c = peek();
+      if (is_ascii_ident_char(c)) {
+        ++pos_;
+        ++column_;
+      } else if (static_cast<unsigned char>(c) >= 0x80 && lexer::is_xid_continue(peek_char())) {
+        bump(char_length());
+      } else {
+        break;
+      }
+    }
     std::string text(source_.substr(text_start, pos_ - text_start));
     if (raw && !Ident::is_valid("r#" + text)) {
       return error(start, "`" + text + "` cannot be a raw identifier");

@@ -30,21 +30,20 @@ struct Query {
         generics(query_data_generics(input.generics)),
         lists(query_data_fields(path, *fields, input.generics, generics.lifetimes)) {}
 
+  zorv_ecs_macros::world_query::QueryContext query() const {
+    return {path, input, *fields, generics, lists};
+  }
+
   TokenStream item_struct() const {
-    return zorv_ecs_macros::world_query::item_struct(
-        path, *fields, lex_ok("#[derive()]"), input.ident, input.vis,
-        Ident("QItem", Span::call_site()), lists.types, generics.ws.impl_generics, lists.attrs,
-        lists.visibilities, lists.members, generics.plain.type_generics, generics.ws.type_generics,
-        generics.ws.where_clause, generics.lifetimes);
+    return zorv_ecs_macros::world_query::item_struct(query(), lex_ok("#[derive()]"),
+                                                     {input.ident, lists.field_types},
+                                                     Ident("QItem", Span::call_site()));
   }
 
   TokenStream world_query_impl() const {
     return zorv_ecs_macros::world_query::world_query_impl(
-        path, input.ident, input.vis, Ident("QFetch", Span::call_site()), lists.types,
-        generics.plain.impl_generics, generics.w.impl_generics, generics.plain.type_generics,
-        generics.w.type_generics, lists.slots, Ident("_marker", Span::call_site()),
-        Ident("QState", Span::call_site()), generics.plain.where_clause, generics.w.where_clause,
-        generics.lifetimes);
+        query(), {Ident("_marker", Span::call_site()), Ident("QState", Span::call_site())},
+        {input.ident, lists.field_types}, Ident("QFetch", Span::call_site()));
   }
 
   zorv_syntax::DeriveInput input;

@@ -208,7 +208,7 @@ TEST(ManifestCache, ReadsAgainWhenTheModifiedTimeChanges) {
   EXPECT_EQ(tokens_of(path_for("zorv_ecs")), tokens_of("::zorv::ecs"));
 }
 
-TEST(ManifestCache, RecordKeepsTheTimeTakenBeforeReading) {
+TEST(ManifestCache, RecordKeepsTheTimeOfTheFileRead) {
   Package package;
   package.write("[dependencies]\nzorv = \"1\"\n");
   fs::file_time_type time = package.time();

@@ -53,7 +53,10 @@ int version_seen(const zorv_syntax::TokenStream& input, const zorv_ecs_macros::D
 // change is published at once (rename) with a modification time of its own.
 // Every call must meet a version that was live at some point during it.
 TEST(ManifestStress, SixtyFourThreadsDeriveWhileManifestsChange) {
-  constexpr int kPackages = 3, kThreads = 64, kCallsPerThread = 40;
+  constexpr int kPackages = 3, kThreads = 64, kCallsPerThread = 40, kMinChanges = 10;
+  // Derives can outrun the changer on a loaded machine: calls go on until
+  // the manifests have changed enough, within a bound.
+  constexpr int kMaxCallsPerThread = 50 * kCallsPerThread;
   Package root;
   std::vector<fs::path> packages;
   for (int p = 0; p < kPackages; ++p) {
@@ -113,7 +116,8 @@ TEST(ManifestStress, SixtyFourThreadsDeriveWhileManifestsChange) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kCallsPerThread; ++i) {
+      for (int i = 0; i < kCallsPerThread || (published <= kMinChanges && i < kMaxCallsPerThread);
+           ++i) {
         const auto& entry = entries[(t + i) % entries.size()];
         const int before = published.load(std::memory_order_acquire);
         const int seen = version_seen(input, entry);
@@ -129,8 +133,8 @@ TEST(ManifestStress, SixtyFourThreadsDeriveWhileManifestsChange) {
   for (auto& thread : threads) thread.join();
   changer.join();
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(calls, kThreads * kCallsPerThread);
-  EXPECT_GT(published, 10) << "the manifests hardly changed while the derives ran";
+  EXPECT_GE(calls, kThreads * kCallsPerThread);
+  EXPECT_GT(published, kMinChanges) << "the manifests hardly changed while the derives ran";
 }
 
 }  // namespace

@@ -11,9 +11,16 @@
 
 namespace zorv_macro_utils::zorv_manifest {
 
+struct FileBytes {
+  std::string bytes;
+  // Of the file that was read, which a rename may have put in place after
+  // the path was last looked at.
+  std::filesystem::file_time_type modified_time;
+};
+
 // The whole file, or none when it cannot be opened or read (missing
 // permissions) or is no regular file (a directory, a FIFO, a device).
-std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+std::optional<FileBytes> read_file_bytes(const std::filesystem::path& path);
 
 bool is_utf8(std::string_view bytes);
 

@@ -7,6 +7,7 @@
 
 namespace zorv_ecs_macro_logic::component {
 
+using map_entities::MapEntitiesAttributeKind;
 using zorv_syntax::Attribute;
 using zorv_syntax::DeriveInput;
 using zorv_syntax::Error;

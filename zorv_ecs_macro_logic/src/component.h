@@ -13,8 +13,6 @@
 
 namespace zorv_ecs_macro_logic::component {
 
-using map_entities::MapEntitiesAttributeKind;
-
 enum class StorageTy { Table, SparseSet };
 
 struct DeriveComponent {
@@ -26,7 +24,7 @@ struct DeriveComponent {
   std::optional<HookAttributeKind> on_discard;
   std::optional<HookAttributeKind> on_remove;
   std::optional<HookAttributeKind> on_despawn;
-  std::optional<MapEntitiesAttributeKind> map_entities;
+  std::optional<map_entities::MapEntitiesAttributeKind> map_entities;
   std::optional<Relationship> relationship;
   std::optional<RelationshipTarget> relationship_target;
   std::optional<zorv_syntax::Expr> clone_behavior;

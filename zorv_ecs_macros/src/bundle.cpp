@@ -13,6 +13,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace bundle {
 
 using zorv_syntax::DeriveInput;

@@ -8,6 +8,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace {
 
 namespace component = zorv_ecs_macro_logic::component;

@@ -14,6 +14,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace from_world {
 
 using zorv_syntax::Error;

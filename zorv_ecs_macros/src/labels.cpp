@@ -10,6 +10,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace {
 
 // The path is asked for before the union test inside derive_label: a union

@@ -11,6 +11,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 // The derives whose body lives in a module hand it the tokens unchanged.
 TokenStream derive_query_data(const TokenStream& tokens) {
   return query_data::derive_query_data_impl(tokens);

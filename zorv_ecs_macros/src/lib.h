@@ -7,22 +7,20 @@
 
 namespace zorv_ecs_macros {
 
-using zorv_syntax::TokenStream;
-
-TokenStream derive_bundle(const TokenStream& input);
-TokenStream derive_map_entities(const TokenStream& input);
-TokenStream derive_system_param(const TokenStream& input);
-TokenStream derive_query_data(const TokenStream& input);
-TokenStream derive_query_filter(const TokenStream& input);
-TokenStream derive_schedule_label(const TokenStream& input);
-TokenStream derive_system_set(const TokenStream& input);
-TokenStream derive_event(const TokenStream& input);
-TokenStream derive_entity_event(const TokenStream& input);
-TokenStream derive_message(const TokenStream& input);
-TokenStream derive_resource(const TokenStream& input);
-TokenStream derive_settings_group(const TokenStream& input);
-TokenStream derive_component(const TokenStream& input);
-TokenStream derive_from_world(const TokenStream& input);
-TokenStream derive_from_template(const TokenStream& input);
+zorv_syntax::TokenStream derive_bundle(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_map_entities(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_system_param(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_query_data(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_query_filter(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_schedule_label(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_system_set(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_event(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_entity_event(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_message(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_resource(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_settings_group(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_component(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_from_world(const zorv_syntax::TokenStream& input);
+zorv_syntax::TokenStream derive_from_template(const zorv_syntax::TokenStream& input);
 
 }  // namespace zorv_ecs_macros

@@ -8,6 +8,8 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace {
 
 TokenStream map_entities_expansion(const DeriveCall& call) {

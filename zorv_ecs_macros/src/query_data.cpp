@@ -18,6 +18,7 @@ using zorv_syntax::DeriveInput;
 using zorv_syntax::Fields;
 using zorv_syntax::Path;
 using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
 
 namespace {
 

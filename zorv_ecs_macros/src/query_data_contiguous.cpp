@@ -7,7 +7,9 @@
 
 namespace zorv_ecs_macros::query_data {
 
+using zorv_syntax::Ident;
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 TokenStream contiguous_item_struct(const world_query::QueryContext& query,
                                    const TokenStream& derive_attr,

@@ -7,16 +7,13 @@
 
 namespace zorv_ecs_macros::query_data {
 
-using zorv_syntax::Ident;
-using zorv_syntax::TokenStream;
+zorv_syntax::TokenStream contiguous_item_struct(const world_query::QueryContext& query,
+                                                const zorv_syntax::TokenStream& derive_attr,
+                                                const world_query::QueryTarget& target,
+                                                const zorv_syntax::Ident& contiguous_item_name);
 
-TokenStream contiguous_item_struct(const world_query::QueryContext& query,
-                                   const TokenStream& derive_attr,
-                                   const world_query::QueryTarget& target,
-                                   const Ident& contiguous_item_name);
-
-TokenStream contiguous_query_data_impl(const world_query::QueryContext& query,
-                                       const world_query::QueryTarget& target,
-                                       const Ident& contiguous_item_name);
+zorv_syntax::TokenStream contiguous_query_data_impl(const world_query::QueryContext& query,
+                                                    const world_query::QueryTarget& target,
+                                                    const zorv_syntax::Ident& contiguous_item_name);
 
 }  // namespace zorv_ecs_macros::query_data

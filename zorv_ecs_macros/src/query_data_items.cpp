@@ -6,6 +6,7 @@
 namespace zorv_ecs_macros::query_data {
 
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 namespace {
 

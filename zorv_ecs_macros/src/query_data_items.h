@@ -6,10 +6,10 @@
 
 namespace zorv_ecs_macros::query_data {
 
-TokenStream read_only_struct(const QueryDataContext& c);
+zorv_syntax::TokenStream read_only_struct(const QueryDataContext& c);
 
 // Fails to compile unless every field is query data and every field (or,
 // with `mutable`, every field's read-only type) is read-only query data.
-TokenStream assertion_block(const QueryDataContext& c);
+zorv_syntax::TokenStream assertion_block(const QueryDataContext& c);
 
 }  // namespace zorv_ecs_macros::query_data

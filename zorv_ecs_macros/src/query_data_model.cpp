@@ -10,6 +10,8 @@ namespace zorv_ecs_macros::query_data {
 
 using zorv_macro_utils::label::ensure_no_collision;
 using zorv_syntax::format_ident;
+using zorv_syntax::Ident;
+using zorv_syntax::TokenStream;
 
 QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics) {
   QueryDataGenerics forms{world_query::query_generics(generics), {}};

@@ -11,33 +11,33 @@
 
 namespace zorv_ecs_macros::query_data {
 
-using zorv_syntax::Ident;
-using zorv_syntax::TokenStream;
-
 struct QueryDataGenerics : world_query::QueryGenerics {
-  TokenStream user_predicates;  // the item's own predicates, as written
+  zorv_syntax::TokenStream user_predicates;  // the item's own predicates, as written
 };
 
 QueryDataGenerics query_data_generics(const zorv_syntax::Generics& generics);
 
 // The marker and state names are shared by both world-query parts.
 struct QueryDataNames : world_query::WorldQueryNames {
-  Ident read_only_name;
-  Ident item_name;
-  Ident read_only_item_name;
-  Ident contiguous_item_name;
-  Ident read_only_contiguous_item_name;
-  Ident fetch_name;
-  Ident read_only_fetch_name;  // checked for collisions only when `is_mutable`
+  zorv_syntax::Ident read_only_name;
+  zorv_syntax::Ident item_name;
+  zorv_syntax::Ident read_only_item_name;
+  zorv_syntax::Ident contiguous_item_name;
+  zorv_syntax::Ident read_only_contiguous_item_name;
+  zorv_syntax::Ident fetch_name;
+  zorv_syntax::Ident read_only_fetch_name;  // checked for collisions only when `is_mutable`
 };
 
 // `haystack` is the derive's whole input, which the helper names must not
 // collide with.
-QueryDataNames query_data_names(const Ident& name, bool is_mutable, const TokenStream& haystack);
+QueryDataNames query_data_names(const zorv_syntax::Ident& name, bool is_mutable,
+                                const zorv_syntax::TokenStream& haystack);
 
 struct QueryDataFields : world_query::QueryFields {
-  std::vector<TokenStream> read_only_field_types;  // `<F as P::query::QueryData>::ReadOnly`
-  std::vector<TokenStream> predicate_types;        // `for<'__a> F`, see `higher_ranked_types`
+  std::vector<zorv_syntax::TokenStream>
+      read_only_field_types;  // `<F as P::query::QueryData>::ReadOnly`
+  std::vector<zorv_syntax::TokenStream>
+      predicate_types;  // `for<'__a> F`, see `higher_ranked_types`
 };
 
 QueryDataFields query_data_fields(const zorv_syntax::Path& path, const zorv_syntax::Fields& fields,
@@ -53,7 +53,7 @@ struct QueryDataContext {
   const QueryDataGenerics& generics;
   const QueryDataNames& names;
   const QueryDataFields& lists;
-  const TokenStream& derive_attr;
+  const zorv_syntax::TokenStream& derive_attr;
 
   world_query::QueryContext query() const { return {path, input, fields, generics, lists}; }
   // The struct itself, and its read-only variant: the variant itself with

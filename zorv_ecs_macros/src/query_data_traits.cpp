@@ -9,7 +9,9 @@ namespace zorv_ecs_macros::query_data {
 
 using zorv_macro_utils::fq_std::FQIterator;
 using zorv_macro_utils::fq_std::FQOption;
+using zorv_syntax::Ident;
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 namespace {
 

@@ -10,11 +10,12 @@
 
 namespace zorv_ecs_macros {
 
+using zorv_syntax::TokenStream;
+
 namespace resource {
 
 using zorv_syntax::DeriveInput;
 using zorv_syntax::Path;
-using zorv_syntax::TokenStream;
 
 namespace component = zorv_ecs_macro_logic::component;
 

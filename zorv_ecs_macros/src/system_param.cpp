@@ -13,6 +13,7 @@ namespace zorv_ecs_macros {
 using zorv_syntax::Ident;
 using zorv_syntax::Result;
 using zorv_syntax::Span;
+using zorv_syntax::TokenStream;
 
 namespace {
 

@@ -11,7 +11,11 @@
 namespace zorv_ecs_macros::system_param {
 
 using zorv_syntax::Error;
+using zorv_syntax::Ident;
+using zorv_syntax::Literal;
+using zorv_syntax::Member;
 using zorv_syntax::Result;
+using zorv_syntax::TokenStream;
 
 namespace {
 

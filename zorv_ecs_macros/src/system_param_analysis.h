@@ -22,14 +22,17 @@ SystemParamGenerics generic_forms(const zorv_syntax::Generics& generics);
 
 // While there are more than sixteen entries, the first sixteen become one
 // tuple at the end; `pats` is grouped in the same passes.
-TupleLists group_by_sixteen(std::vector<TokenStream> types, std::vector<TokenStream> pats);
+TupleLists group_by_sixteen(std::vector<zorv_syntax::TokenStream> types,
+                            std::vector<zorv_syntax::TokenStream> pats);
 
 // The struct's where clause with `Field: P::system::ReadOnlySystemParam` for
 // every field type.
-TokenStream read_only_where(const zorv_syntax::Generics& generics,
-                            const std::vector<TokenStream>& types, const zorv_syntax::Path& path);
+zorv_syntax::TokenStream read_only_where(const zorv_syntax::Generics& generics,
+                                         const std::vector<zorv_syntax::TokenStream>& types,
+                                         const zorv_syntax::Path& path);
 
 // `NameBuilder` when a struct attribute asks for the builder.
-zorv_syntax::Result<std::optional<Ident>> builder_name(const zorv_syntax::DeriveInput& input);
+zorv_syntax::Result<std::optional<zorv_syntax::Ident>> builder_name(
+    const zorv_syntax::DeriveInput& input);
 
 }  // namespace zorv_ecs_macros::system_param

@@ -8,8 +8,12 @@
 namespace zorv_ecs_macros::system_param {
 
 using zorv_syntax::DeriveInput;
+using zorv_syntax::Ident;
+using zorv_syntax::Literal;
+using zorv_syntax::Member;
 using zorv_syntax::Path;
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 namespace {
 

@@ -9,8 +9,9 @@ namespace zorv_ecs_macros::system_param {
 
 // The constant block with the alias, the state struct and the
 // implementations, then the builder struct when one was asked for.
-TokenStream system_param_output(const zorv_syntax::DeriveInput& input,
-                                const zorv_syntax::Fields& fields, const zorv_syntax::Path& path,
-                                const SystemParamAnalysis& analysis);
+zorv_syntax::TokenStream system_param_output(const zorv_syntax::DeriveInput& input,
+                                             const zorv_syntax::Fields& fields,
+                                             const zorv_syntax::Path& path,
+                                             const SystemParamAnalysis& analysis);
 
 }  // namespace zorv_ecs_macros::system_param

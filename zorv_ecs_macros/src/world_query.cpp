@@ -10,7 +10,11 @@ namespace zorv_ecs_macros::world_query {
 
 using zorv_macro_utils::fq_std::FQClone;
 using zorv_macro_utils::fq_std::FQOption;
+using zorv_syntax::Fields;
+using zorv_syntax::Ident;
+using zorv_syntax::Path;
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 GeneratedDoc::GeneratedDoc(std::string_view before, std::string_view between,
                            std::string_view after, bool trailing_comma)

@@ -24,37 +24,43 @@ struct GeneratedDoc {
   std::optional<zorv_syntax::Punct> comma;
 };
 
-TokenStream generated_doc(const Path& path, const Ident& name, const GeneratedDoc& text);
+zorv_syntax::TokenStream generated_doc(const zorv_syntax::Path& path,
+                                       const zorv_syntax::Ident& name, const GeneratedDoc& text);
 
 // The state struct that the `WorldQuery` implementations name: one slot per
 // field holding that field's state.
-TokenStream state_struct(const QueryContext& query, const WorldQueryNames& names);
+zorv_syntax::TokenStream state_struct(const QueryContext& query, const WorldQueryNames& names);
 
 // What sets an item type apart: its name, doc and field types.
 struct ItemType {
-  const Ident& name;
-  const TokenStream& doc;
-  const std::vector<TokenStream>& field_types;
+  const zorv_syntax::Ident& name;
+  const zorv_syntax::TokenStream& doc;
+  const std::vector<zorv_syntax::TokenStream>& field_types;
 };
 
 // An item type of `target` in the shape of the fields: a braced or tuple
 // struct with `item`'s field types, or for no fields an alias of `target`
 // itself. `item_struct` and the contiguous item struct differ only in their
 // doc and field types.
-TokenStream item_type(const QueryContext& query, const TokenStream& derive_attr,
-                      const QueryTarget& target, const ItemType& item);
+zorv_syntax::TokenStream item_type(const QueryContext& query,
+                                   const zorv_syntax::TokenStream& derive_attr,
+                                   const QueryTarget& target, const ItemType& item);
 
 // The type that a query over `target` yields for one entity.
-TokenStream item_struct(const QueryContext& query, const TokenStream& derive_attr,
-                        const QueryTarget& target, const Ident& item_name);
+zorv_syntax::TokenStream item_struct(const QueryContext& query,
+                                     const zorv_syntax::TokenStream& derive_attr,
+                                     const QueryTarget& target,
+                                     const zorv_syntax::Ident& item_name);
 
 // The fetch struct, its `Clone` implementation and the `WorldQuery`
 // implementation of `target`.
-TokenStream world_query_impl(const QueryContext& query, const WorldQueryNames& names,
-                             const QueryTarget& target, const Ident& fetch_name);
+zorv_syntax::TokenStream world_query_impl(const QueryContext& query, const WorldQueryNames& names,
+                                          const QueryTarget& target,
+                                          const zorv_syntax::Ident& fetch_name);
 
 // Reads every field of the struct and of `read_only_name`, so that none
 // counts as never read.
-TokenStream dead_code_block(const QueryContext& query, const Ident& read_only_name);
+zorv_syntax::TokenStream dead_code_block(const QueryContext& query,
+                                         const zorv_syntax::Ident& read_only_name);
 
 }  // namespace zorv_ecs_macros::world_query

@@ -9,7 +9,11 @@
 
 namespace zorv_ecs_macros::world_query {
 
+using zorv_syntax::Fields;
+using zorv_syntax::Ident;
+using zorv_syntax::Member;
 using zorv_syntax::Template;
+using zorv_syntax::TokenStream;
 
 namespace {
 

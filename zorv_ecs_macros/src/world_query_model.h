@@ -10,14 +10,6 @@
 
 namespace zorv_ecs_macros::world_query {
 
-using zorv_syntax::Attribute;
-using zorv_syntax::Fields;
-using zorv_syntax::Ident;
-using zorv_syntax::Member;
-using zorv_syntax::Path;
-using zorv_syntax::TokenStream;
-using zorv_syntax::Visibility;
-
 // The lifetimes that the generated code introduces (`'__w`, `'__s`,
 // `'__wlong`, `'__wshort`, `'__a`), each with "X" appended while the item
 // declares a lifetime of that name.
@@ -50,29 +42,29 @@ QueryGenerics query_generics(const zorv_syntax::Generics& generics);
 // written on F itself would leave two fields that differ only in lifetimes
 // (`&'w T`, `&'s T`) with two where clauses that the trait solver cannot
 // choose between.
-std::vector<TokenStream> higher_ranked_types(const std::vector<TokenStream>& types,
-                                             const zorv_syntax::Generics& generics,
-                                             const zorv_syntax::Lifetime& a);
+std::vector<zorv_syntax::TokenStream> higher_ranked_types(
+    const std::vector<zorv_syntax::TokenStream>& types, const zorv_syntax::Generics& generics,
+    const zorv_syntax::Lifetime& a);
 
 // One entry per field in each list, in declaration order.
 struct QueryFields {
-  std::vector<TokenStream> field_types;
-  std::vector<std::vector<Attribute>> field_attrs;
-  std::vector<Visibility> field_visibilities;
+  std::vector<zorv_syntax::TokenStream> field_types;
+  std::vector<std::vector<zorv_syntax::Attribute>> field_attrs;
+  std::vector<zorv_syntax::Visibility> field_visibilities;
   // A position carries the span of the field's type.
-  std::vector<Member> members;
+  std::vector<zorv_syntax::Member> members;
   // "field" followed by each member, with the member's span: the fields of
   // the state and fetch structs.
-  std::vector<Ident> slots;
+  std::vector<zorv_syntax::Ident> slots;
 };
 
-QueryFields query_fields(const Fields& fields);
+QueryFields query_fields(const zorv_syntax::Fields& fields);
 
 // What the generators read of one derive call, built once.
 struct QueryContext {
-  const Path& path;
+  const zorv_syntax::Path& path;
   const zorv_syntax::DeriveInput& input;  // its name, and its visibility for every type made
-  const Fields& fields;                   // only the shape is read
+  const zorv_syntax::Fields& fields;      // only the shape is read
   const QueryGenerics& generics;
   const QueryFields& lists;
 };
@@ -80,15 +72,15 @@ struct QueryContext {
 // The made-up names that the struct's world-query part shares with its
 // read-only variant's.
 struct WorldQueryNames {
-  Ident marker_name;
-  Ident state_name;
+  zorv_syntax::Ident marker_name;
+  zorv_syntax::Ident state_name;
 };
 
 // A type that receives generated items: the derive input, or its read-only
 // variant, with the query types of its fields.
 struct QueryTarget {
-  const Ident& name;
-  const std::vector<TokenStream>& field_types;
+  const zorv_syntax::Ident& name;
+  const std::vector<zorv_syntax::TokenStream>& field_types;
 };
 
 }  // namespace zorv_ecs_macros::world_query

@@ -12,6 +12,8 @@
 namespace zorv_robustness {
 namespace {
 
+using derive_test::Package;
+
 struct BadManifest {
   const char* name;
   // Spoils the package; returns the message that the derive must stop with.

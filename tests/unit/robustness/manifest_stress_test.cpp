@@ -14,6 +14,7 @@
 namespace zorv_robustness {
 namespace {
 
+using derive_test::Package;
 using namespace std::chrono_literals;
 
 // What a derive call can meet in the package that CARGO_MANIFEST_DIR names;

@@ -12,7 +12,6 @@
 namespace zorv_robustness {
 
 namespace fs = std::filesystem;
-using derive_test::Package;
 
 inline std::string stop_message_of(const std::function<void()>& call) {
   try {

@@ -13,6 +13,7 @@
 namespace zorv_robustness {
 namespace {
 
+using derive_test::Package;
 using zorv_syntax::lex;
 using zorv_syntax::TokenStream;
 

@@ -12,13 +12,15 @@ namespace {
 using derive_test::lex_ok;
 using derive_test::text_of;
 
+// A type at the start of `source`, what it prints as, and what is left.
+struct Case {
+  const char* source;
+  const char* type;
+  Type::Kind kind;
+  const char* rest;
+};
+
 TEST(ParseType, EndsWhereRustSays) {
-  struct Case {
-    const char* source;
-    const char* type;
-    Type::Kind kind;
-    const char* rest;
-  };
   using K = Type::Kind;
   const std::vector<Case> cases = {
       {"Vec<u8>, x", "Vec<u8>", K::Path, ", x"},
@@ -79,12 +81,6 @@ TEST(ParseType, EndsWhereRustSays) {
 // `$(...)` is a fragment of a macro: a `$t:ty` is kept whole, the others
 // are looked into.
 TEST(ParseType, FragmentsOfAMacro) {
-  struct Case {
-    const char* source;
-    const char* type;
-    Type::Kind kind;
-    const char* rest;
-  };
   using K = Type::Kind;
   const std::vector<Case> cases = {
       {"$(Vec<u8>), x", "Vec<u8>", K::Group, ", x"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_nesting.h"
 #include "zorv_syntax/src/lexer.h"

@@ -3,13 +3,12 @@
 // it decides.
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -22,15 +21,20 @@ namespace zorv_macro_utils::zorv_manifest {
 // users of this header never see it.
 struct TomlDocument;
 
-// "$CARGO_MANIFEST_DIR/Cargo.toml"; stops when the variable is unset or the
-// file does not exist.
-std::filesystem::path get_manifest_path();
+// A file's modification time as the system's stat reports it. Its own type,
+// so that users of this header need not parse <filesystem> or <chrono>.
+struct ModifiedTime {
+  std::int64_t seconds;
+  std::int64_t nanoseconds;
+
+  friend bool operator==(const ModifiedTime&, const ModifiedTime&) = default;
+};
 
 struct ZorvManifest {
   std::shared_ptr<const TomlDocument> manifest;
   // Of the file that was read, so that the entry never pairs one version's
   // time with another's text.
-  std::filesystem::file_time_type modified_time;
+  ModifiedTime modified_time;
 
   // Runs `f` on the cached manifest of the package being compiled (reading
   // it first when the cache has no entry of the file's current modification
@@ -39,20 +43,18 @@ struct ZorvManifest {
   // be found, read or parsed.
   template <class F>
   static std::invoke_result_t<F&, const ZorvManifest&> shared(F&& f) {
-    return shared_at(get_manifest_path(), std::forward<F>(f));
+    return result_of(f, &run_shared);
   }
 
-  // shared() for the manifest file at `path`, as get_manifest_path() gives
-  // it: several packages can be served at once.
-  template <class F>
-  static std::invoke_result_t<F&, const ZorvManifest&> shared_at(const std::filesystem::path& path,
-                                                                 F&& f) {
+  // `f`'s result on the manifest that `run` hands to its callback, once.
+  template <class F, class Run>
+  static std::invoke_result_t<F&, const ZorvManifest&> result_of(F& f, Run&& run) {
     using R = std::invoke_result_t<F&, const ZorvManifest&>;
     if constexpr (std::is_void_v<R>) {
-      run_shared(path, [&](const ZorvManifest& manifest) { f(manifest); });
+      run([&](const ZorvManifest& manifest) { f(manifest); });
     } else {
       std::optional<R> result;
-      run_shared(path, [&](const ZorvManifest& manifest) { result.emplace(f(manifest)); });
+      run([&](const ZorvManifest& manifest) { result.emplace(f(manifest)); });
       return std::move(*result);
     }
   }
@@ -66,17 +68,8 @@ struct ZorvManifest {
   std::optional<zorv_syntax::Path> maybe_get_path(std::string_view name) const;
 
  private:
-  static void run_shared(const std::filesystem::path& path,
-                         const std::function<void(const ZorvManifest&)>& f);
+  static void run_shared(const std::function<void(const ZorvManifest&)>& f);
 };
-
-// The file's modification time, or the system's error in `error`.
-std::filesystem::file_time_type get_manifest_modified_time(const std::filesystem::path& path,
-                                                           std::error_code& error);
-
-// The whole file parsed as one TOML document, with the modification time of
-// the file read; stops when it cannot be read as UTF-8 text or does not parse.
-ZorvManifest read_manifest(const std::filesystem::path& path);
 
 // `text` lexed with call-site spans and parsed whole as a `T`: a Path
 // (module style, as `::zorv::ecs`) or a PathSegment (one identifier).

@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_lock.h"
-#include "zorv_macro_utils/src/zorv_manifest.h"
 
 namespace zorv_macro_utils::zorv_manifest {
 
@@ -30,15 +30,14 @@ std::filesystem::path get_manifest_path() {
   return path;
 }
 
-std::filesystem::file_time_type get_manifest_modified_time(const std::filesystem::path& path,
-                                                           std::error_code& error) {
-  return std::filesystem::last_write_time(path, error);
+void ZorvManifest::run_shared(const std::function<void(const ZorvManifest&)>& f) {
+  run_shared_at(get_manifest_path(), f);
 }
 
-void ZorvManifest::run_shared(const std::filesystem::path& path,
-                              const std::function<void(const ZorvManifest&)>& f) {
+void run_shared_at(const std::filesystem::path& path,
+                   const std::function<void(const ZorvManifest&)>& f) {
   std::error_code error;
-  std::filesystem::file_time_type time = get_manifest_modified_time(path, error);
+  ModifiedTime time = get_manifest_modified_time(path, error);
   if (error)
     zorv_syntax::stop("The Cargo.toml should have a modified time: " + debug_os_error(error));
   {

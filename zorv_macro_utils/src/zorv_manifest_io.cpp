@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <utility>
+
+#include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 
 namespace zorv_macro_utils::zorv_manifest {
 
@@ -146,6 +147,10 @@ const char* error_kind(int code) {
   }
 }
 
+ModifiedTime modified_time_of(const struct stat& status) {
+  return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 std::string debug_string(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -164,10 +169,7 @@ std::optional<FileBytes> read_file_bytes(const std::filesystem::path& path) {
   if (file.get() < 0) return std::nullopt;
   struct stat status;
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  const std::chrono::sys_time<std::chrono::nanoseconds> modified{
-      std::chrono::seconds(status.st_mtim.tv_sec) +
-      std::chrono::nanoseconds(status.st_mtim.tv_nsec)};
-  FileBytes file_bytes{{}, std::chrono::file_clock::from_sys(modified)};
+  FileBytes file_bytes{{}, modified_time_of(status)};
   std::string& bytes = file_bytes.bytes;
   char buffer[8192];
   for (;;) {
@@ -179,6 +181,16 @@ std::optional<FileBytes> read_file_bytes(const std::filesystem::path& path) {
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
+}
+
+ModifiedTime get_manifest_modified_time(const std::filesystem::path& path, std::error_code& error) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    error.assign(errno, std::system_category());
+    return {};
+  }
+  error.clear();
+  return modified_time_of(status);
 }
 
 bool is_utf8(std::string_view bytes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/unit/support/derive_test_support.h"
+#include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_nesting.h"
 #include "zorv_syntax/src/lexer.h"
@@ -206,12 +207,18 @@ TEST(ManifestCache, ReadsAgainWhenTheModifiedTimeChanges) {
   // An older time is a miss as well.
   package.write_at("[dependencies]\nzorv = \"1\"\n", time - std::chrono::seconds(60));
   EXPECT_EQ(tokens_of(path_for("zorv_ecs")), tokens_of("::zorv::ecs"));
+  // And so is a time within the same second.
+  package.write_at("[dependencies]\nzorv_ecs = \"1\"\n",
+                   time - std::chrono::seconds(60) + std::chrono::microseconds(1));
+  EXPECT_EQ(tokens_of(path_for("zorv_ecs")), tokens_of("zorv_ecs"));
 }
 
 TEST(ManifestCache, RecordKeepsTheTimeOfTheFileRead) {
   Package package;
   package.write("[dependencies]\nzorv = \"1\"\n");
-  fs::file_time_type time = package.time();
+  struct stat status;
+  ASSERT_EQ(::stat(package.manifest().c_str(), &status), 0);
+  ModifiedTime time{status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
   EXPECT_EQ(
       ZorvManifest::shared([](const ZorvManifest& manifest) { return manifest.modified_time; }),
       time);
@@ -236,12 +243,11 @@ TEST(ManifestCache, KeepsOneEntryPerPackage) {
   Package direct;
   direct.write("[dependencies]\nzorv_ecs = \"1\"\n");
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(
-        tokens_of(ZorvManifest::shared_at(
-            umbrella.manifest(), [](const ZorvManifest& m) { return m.get_path("zorv_ecs"); })),
-        tokens_of("::zorv::ecs"));
-    EXPECT_EQ(tokens_of(ZorvManifest::shared_at(
-                  direct.manifest(), [](const ZorvManifest& m) { return m.get_path("zorv_ecs"); })),
+    EXPECT_EQ(tokens_of(shared_at(umbrella.manifest(),
+                                  [](const ZorvManifest& m) { return m.get_path("zorv_ecs"); })),
+              tokens_of("::zorv::ecs"));
+    EXPECT_EQ(tokens_of(shared_at(direct.manifest(),
+                                  [](const ZorvManifest& m) { return m.get_path("zorv_ecs"); })),
               tokens_of("zorv_ecs"));
   }
 }
@@ -399,7 +405,7 @@ TEST(StopMessage, UnreadableFile) {
 TEST(StopMessage, NoModifiedTime) {
   Package package;
   fs::path missing = package.manifest();
-  EXPECT_EQ(stop_message_of([&] { ZorvManifest::shared_at(missing, [](const ZorvManifest&) {}); }),
+  EXPECT_EQ(stop_message_of([&] { shared_at(missing, [](const ZorvManifest&) {}); }),
             "The Cargo.toml should have a modified time: Os { code: 2, kind: NotFound, message: "
             "\"No such file or directory\" }");
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_lock.h"
 #include "zorv_macro_utils/src/zorv_manifest.h"
 
@@ -134,9 +135,8 @@ TEST(ManifestCacheThreads, ManyDerivesWhileManifestsChange) {
                  compact(manifest.get_path("zorv-settings"));
         };
         // Some calls go through the variable, as a derive does.
-        std::string got = (r % 4 == 0)
-                              ? ZorvManifest::shared(paths)
-                              : ZorvManifest::shared_at(manifests[(r + i) % kPackages], paths);
+        std::string got = (r % 4 == 0) ? ZorvManifest::shared(paths)
+                                       : shared_at(manifests[(r + i) % kPackages], paths);
         if (!expected.count(got)) ++inconsistent;
         ++calls;
       }

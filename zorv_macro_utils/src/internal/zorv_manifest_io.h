@@ -9,13 +9,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "zorv_macro_utils/src/zorv_manifest.h"
+
 namespace zorv_macro_utils::zorv_manifest {
 
 struct FileBytes {
   std::string bytes;
   // Of the file that was read, which a rename may have put in place after
   // the path was last looked at.
-  std::filesystem::file_time_type modified_time;
+  ModifiedTime modified_time;
 };
 
 // The whole file, or none when it cannot be opened or read (missing

@@ -237,7 +237,8 @@ fn require_cmake() {
     }
 }
 
-// Within the job count cargo gives build scripts (`cargo build -j N`).
+// Within the job count cargo gives build scripts (`cargo build -j N`). Each
+// library is named: none waits for another to be built.
 fn compile(build: &Path) {
     let jobs = env::var("NUM_JOBS")
         .ok()
@@ -247,7 +248,9 @@ fn compile(build: &Path) {
     cmake
         .arg("--build")
         .arg(build)
-        .args(["--target", "zorv_ecs_macros_core", "--parallel"])
+        .arg("--target")
+        .args(LIBRARIES.map(|(_, name)| name))
+        .arg("--parallel")
         .arg(jobs.to_string());
     let output = run(&mut cmake, "building the C++ core");
     if !output.status.success() {

@@ -41,7 +41,7 @@ void check_abi(unsigned slot, const TokenStream& input, const Outcome& direct) {
     return;
   }
   if (reply.status != zorv_ecs_macros::bridge::kTokens) fail("the C ABI stopped a derive");
-  auto decoded = zorv_ecs_macros::bridge::decode_output(reply.bytes);
+  auto decoded = zorv_ecs_macros::bridge::decode(reply.bytes);
   if (decoded && !zorv_syntax::same_tokens(*decoded, std::get<TokenStream>(direct))) {
     fail("the C ABI output differs from the direct call",
          std::get<TokenStream>(direct).to_string());

@@ -1,24 +1,17 @@
-// The C ABI that the Rust face calls, and the byte encodings of token
-// streams that cross it (the same as zorv_ecs_macros/src/codec.rs). Input
-// crosses token by token:
+// The C ABI that the Rust face calls, and the byte encoding of token streams
+// that crosses it (the same as zorv_ecs_macros/src/codec.rs):
 //
 //   stream := count tree*
 //   tree   := GROUP delimiter span span span stream   (whole, open, close)
 //           | IDENT span text | RAW_IDENT span text     (text without r#)
 //           | PUNCT_ALONE span char | PUNCT_JOINT span char
 //           | LITERAL span text                         (as written in source)
-//
-// Output crosses as one source text with fix-ups by tree index:
-//
-//   output := text count fix*
-//   fix    := index SPAN span                    (the tree gets the span)
-//           | index INTO span count fix*         (fix the group's trees, then its span)
-//           | index GROUP delimiter span output  (placeholder: this group)
-//           | index IDENT span text | index PUNCT_ALONE span char
-//           | index PUNCT_JOINT span char | index LITERAL span text
+//           | TEXT text                                 (source of call-site tokens)
 //
 // Numbers are LEB128, a text is its length and UTF-8 bytes, a delimiter or
 // char one byte. Span id 0 is the call site, n the n-th span of the input.
+// A TEXT entry stands for the tokens its source lexes to, all at the call
+// site; only output is written with them.
 #pragma once
 
 #include <cstddef>
@@ -35,14 +28,9 @@ enum Status : int32_t { kTokens = 0, kStop = 1, kOutOfMemory = 2 };
 
 // Every token on its own, as the input crosses.
 std::vector<uint8_t> encode(const zorv_syntax::TokenStream& tokens);
-// The whole stream as one text, which the compiler lexes far more cheaply
-// than it builds tokens one by one, and the fix-ups for what text cannot say.
+// Runs of call-site tokens as TEXT, which the compiler builds far more
+// cheaply than token by token; the rest on its own, to keep its span.
 std::vector<uint8_t> encode_output(const zorv_syntax::TokenStream& tokens);
-// The tokens of an encoded output as the Rust side builds them; a group's
-// open and close spans are its whole span. A text that does not lex (or
-// nests deeper than kMaxNesting) is the lexer's error; a buffer that is no
-// encoding stops.
-zorv_syntax::Result<zorv_syntax::TokenStream> decode_output(std::span<const uint8_t> bytes);
 
 // The tokens of a buffer. A group nested deeper than kMaxNesting is an
 // error at that group; a buffer that is no encoding stops the derive.

@@ -1,5 +1,4 @@
-//! The byte encodings of token streams shared with the C++ core
-//! (bridge.cpp). Input crosses token by token:
+//! The byte encoding of token streams shared with the C++ core (bridge.cpp).
 //!
 //! ```text
 //! stream := count tree*
@@ -7,29 +6,14 @@
 //!         | IDENT span text | RAW_IDENT span text     (text without `r#`)
 //!         | PUNCT_ALONE span char | PUNCT_JOINT span char
 //!         | LITERAL span text                         (as written in source)
-//! ```
-//!
-//! Output crosses as the source text of the whole stream, which
-//! `TokenStream::from_str` builds in one call, at a fraction of the cost of
-//! building tokens one by one; fix-ups by tree index then say what text
-//! cannot:
-//!
-//! ```text
-//! output := text count fix*
-//! fix    := index SPAN span                    (the tree gets the span)
-//!         | index INTO span count fix*         (fix the group's trees, then its span)
-//!         | index GROUP delimiter span output  (the placeholder is this group)
-//!         | index IDENT span text              (the placeholder is this token)
-//!         | index PUNCT_ALONE span char | index PUNCT_JOINT span char
-//!         | index LITERAL span text
+//!         | TEXT text                                 (source of call-site tokens)
 //! ```
 //!
 //! Numbers are LEB128, a text is its length followed by its UTF-8 bytes, a
 //! delimiter or char one byte. Span 0 is the call site; span n is the n-th
-//! span met while encoding the input. A tree with no source form (an
-//! invisible group, a `$` name, a negative literal, a joint punct that text
-//! would not rejoin) stands in the text as a placeholder, `_`. Only the
-//! streams on the way to a fix-up are taken apart and built again.
+//! span met while encoding the input. Only the core writes TEXT: a run of
+//! tokens that all have the call-site span, which `TokenStream::from_str`
+//! builds at a fraction of the cost of building them one by one.
 //!
 //! The Rust face is compiled in the user's dev profile, unoptimised: the
 //! loops below index bytes directly and trust what the core wrote, which
@@ -46,8 +30,7 @@ const RAW_IDENT: u8 = 2;
 const PUNCT_ALONE: u8 = 3;
 const PUNCT_JOINT: u8 = 4;
 const LITERAL: u8 = 5;
-const SPAN: u8 = 6;
-const INTO: u8 = 7;
+const TEXT: u8 = 6;
 
 const DELIMITERS: [Delimiter; 4] = [
     Delimiter::Parenthesis,
@@ -195,25 +178,35 @@ impl Write for Bytes<'_> {
     }
 }
 
-// A stream whose trees are being fixed up, and where it goes back as a
-// group once its fix-ups are done.
+// A group being rebuilt: what it holds so far and where it resumes.
 struct Level {
     trees: Vec<TokenTree>,
+    // Runs already made into streams, text runs among them.
+    parts: Vec<TokenStream>,
     left: usize,
-    at: usize,
     delimiter: Delimiter,
     span: Span,
 }
 
 impl Level {
-    fn new(stream: TokenStream, left: usize, at: usize, delimiter: Delimiter, span: Span) -> Level {
+    fn new(left: usize, delimiter: Delimiter, span: Span) -> Level {
         Level {
-            trees: stream.into_iter().collect(),
+            trees: Vec::with_capacity(left),
+            parts: Vec::new(),
             left,
-            at,
             delimiter,
             span,
         }
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.parts.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        if !self.trees.is_empty() {
+            self.parts.push(self.trees.into_iter().collect());
+        }
+        self.parts.into_iter().collect()
     }
 }
 
@@ -222,65 +215,46 @@ impl Level {
 pub fn decode(bytes: &[u8], input: &Input) -> TokenStream {
     let spans = &input.spans[..];
     let mut pos = 0;
-    let stream = source(bytes, &mut pos);
-    let left = number(bytes, &mut pos);
-    if left == 0 {
-        if pos != bytes.len() {
-            malformed("trailing bytes");
-        }
-        return stream;
-    }
     let mut stack: Vec<Level> = Vec::new();
-    let mut level = Level::new(stream, left, 0, Delimiter::None, spans[0]);
+    let mut level = Level::new(number(bytes, &mut pos), Delimiter::None, spans[0]);
     loop {
         if level.left == 0 {
             let Some(outer) = stack.pop() else {
                 break;
             };
             let inner = std::mem::replace(&mut level, outer);
-            let mut group = Group::new(inner.delimiter, inner.trees.into_iter().collect());
-            group.set_span(inner.span);
-            level.trees[inner.at] = TokenTree::Group(group);
+            let (delimiter, span) = (inner.delimiter, inner.span);
+            let mut group = Group::new(delimiter, inner.finish());
+            group.set_span(span);
+            level.trees.push(TokenTree::Group(group));
             continue;
         }
         level.left -= 1;
-        let at = number(bytes, &mut pos);
         let tag = bytes[pos];
         pos += 1;
-        if tag == SPAN {
-            level.trees[at].set_span(spans[number(bytes, &mut pos)]);
-            continue;
-        }
-        if tag == INTO {
-            let TokenTree::Group(group) = &level.trees[at] else {
-                malformed("fix-up into a token");
-            };
-            let (delimiter, stream) = (group.delimiter(), group.stream());
-            let span = spans[number(bytes, &mut pos)];
-            let left = number(bytes, &mut pos);
-            let inner = Level::new(stream, left, at, delimiter, span);
-            stack.push(std::mem::replace(&mut level, inner));
+        if tag == TEXT {
+            let run = text(bytes, &mut pos);
+            let run: TokenStream = run.parse().unwrap_or_else(|_| malformed(run));
+            if !level.trees.is_empty() {
+                let trees = std::mem::take(&mut level.trees);
+                level.parts.push(trees.into_iter().collect());
+            }
+            level.parts.push(run);
             continue;
         }
         if tag == GROUP {
             let delimiter = DELIMITERS[bytes[pos] as usize];
             pos += 1;
             let span = spans[number(bytes, &mut pos)];
-            let stream = source(bytes, &mut pos);
-            let left = number(bytes, &mut pos);
-            if left > 0 {
-                let inner = Level::new(stream, left, at, delimiter, span);
-                stack.push(std::mem::replace(&mut level, inner));
-                continue;
-            }
-            let mut group = Group::new(delimiter, stream);
-            group.set_span(span);
-            level.trees[at] = TokenTree::Group(group);
+            number(bytes, &mut pos);
+            number(bytes, &mut pos);
+            let inner = Level::new(number(bytes, &mut pos), delimiter, span);
+            stack.push(std::mem::replace(&mut level, inner));
             continue;
         }
         let id = number(bytes, &mut pos);
         let span = spans[id];
-        level.trees[at] = match tag {
+        let tree = match tag {
             IDENT => {
                 let name = text(bytes, &mut pos);
                 if name.as_bytes()[0] == b'$' {
@@ -289,6 +263,7 @@ pub fn decode(bytes: &[u8], input: &Input) -> TokenStream {
                     TokenTree::Ident(Ident::new(name, span))
                 }
             }
+            RAW_IDENT => TokenTree::Ident(Ident::new_raw(text(bytes, &mut pos), span)),
             PUNCT_ALONE | PUNCT_JOINT => {
                 let spacing = if tag == PUNCT_JOINT {
                     Spacing::Joint
@@ -306,19 +281,14 @@ pub fn decode(bytes: &[u8], input: &Input) -> TokenStream {
                 literal.set_span(span);
                 TokenTree::Literal(literal)
             }
-            _ => malformed(&format!("fix-up kind {tag}")),
+            _ => malformed(&format!("token kind {tag}")),
         };
+        level.trees.push(tree);
     }
     if pos != bytes.len() {
         malformed("trailing bytes");
     }
-    level.trees.into_iter().collect()
-}
-
-// The tokens that a text of the core lexes to, all at the call site.
-fn source(bytes: &[u8], pos: &mut usize) -> TokenStream {
-    let source = text(bytes, pos);
-    source.parse().unwrap_or_else(|_| malformed(source))
+    level.finish()
 }
 
 // The input's own `$crate` token where the core carried one out; any

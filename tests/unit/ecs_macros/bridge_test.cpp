@@ -13,7 +13,6 @@
 namespace {
 
 using zorv_ecs_macros::bridge::decode;
-using zorv_ecs_macros::bridge::decode_output;
 using zorv_ecs_macros::bridge::encode;
 using zorv_ecs_macros::bridge::encode_output;
 using zorv_syntax::Delimiter;
@@ -133,48 +132,40 @@ TEST(BridgeCodec, TakesTheCompilersIdentifiersAsTheyCome) {
   }
 }
 
-// An encoded output as `text` and its fix-ups: i@s gives tree i span s,
-// i@s[...] fixes the trees of group i and then gives it span s, i=token@s
-// puts a token (~ marks a joint punct) or a group, its delimiter around its
-// text and fix-ups, in the place of placeholder i.
-class Fixes {
+// The entries of an encoded output: `text` for a TEXT entry, token@span for
+// the others (~ marks a joint punct), a group as its delimiter around its
+// entries.
+class Entries {
  public:
-  explicit Fixes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit Entries(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
   std::string stream() {
-    std::string out = "`" + text() + "`";
-    return out + fixes(number());
-  }
-
- private:
-  std::string fixes(uint64_t count) {
     std::string out;
-    for (; count > 0; --count) out += " " + fix();
+    for (uint64_t count = number(); count > 0; --count) {
+      if (!out.empty()) out += " | ";
+      out += entry();
+    }
     return out;
   }
 
-  std::string fix() {
-    const std::string at = std::to_string(number());
+ private:
+  std::string entry() {
     const uint8_t tag = bytes_[pos_++];
-    if (tag == 6) return at + "@" + std::to_string(number());
-    if (tag == 7) {
-      const std::string span = "@" + std::to_string(number());
-      const std::string inner = fixes(number());
-      return at + span + "[" + inner.substr(inner.empty() ? 0 : 1) + "]";
-    }
+    if (tag == 6) return "`" + text() + "`";
     if (tag == 0) {
       const char* delimiters[] = {"()", "{}", "[]", "\u27E8\u27E9"};
       const std::string delimiter = delimiters[bytes_[pos_++]];
-      const std::string span = "@" + std::to_string(number());
+      const std::string at = "@" + std::to_string(number());
+      number();
+      number();
       const std::string inner = stream();
-      return at + "=" + delimiter.substr(0, delimiter.size() / 2) + inner +
-             delimiter.substr(delimiter.size() / 2) + span;
+      return delimiter.substr(0, delimiter.size() / 2) + inner +
+             delimiter.substr(delimiter.size() / 2) + at;
     }
-    const std::string span = "@" + std::to_string(number());
-    if (tag == 3 || tag == 4) {
-      return at + "=" + std::string(1, char(bytes_[pos_++])) + (tag == 4 ? "~" : "") + span;
-    }
-    return at + "=" + text() + span;
+    const std::string at = "@" + std::to_string(number());
+    if (tag == 3 || tag == 4)
+      return std::string(1, char(bytes_[pos_++])) + (tag == 4 ? "~" : "") + at;
+    return (tag == 2 ? "r#" : "") + text() + at;
   }
 
   std::string text() {
@@ -203,46 +194,41 @@ TokenStream at_call_site(const std::string& source) {
   return tokens.ok() ? tokens.value() : TokenStream();
 }
 
-// The span ids that the output carries: a group's whole span only.
-void whole_span_ids(const TokenStream& tokens, std::vector<uint32_t>& out) {
-  for (const TokenTree& tree : tokens) {
-    out.push_back(tree.span().id);
-    if (tree.is_group()) whole_span_ids(tree.group().stream(), out);
-  }
-}
-
-std::vector<uint32_t> whole_span_ids(const TokenStream& tokens) {
-  std::vector<uint32_t> out;
-  whole_span_ids(tokens, out);
-  return out;
-}
-
-TokenStream of(std::initializer_list<TokenTree> trees) { return TokenStream(trees); }
-
-// The output crosses as one text, placeholders standing for the trees that
-// text cannot make, and fix-ups for those and for every input span.
-TEST(BridgeCodec, WritesTheOutputAsOneTextWithFixUps) {
+// The output crosses as text where the compiler lexes that text back to the
+// same call-site tokens, spacing included; every other token crosses alone.
+TEST(BridgeCodec, WritesCallSiteRunsOfTheOutputAsText) {
   const Span input{5, 0, 0};
-  const Span call_site = Span::call_site();
-  const auto spanned = [&](TokenStream tokens, std::initializer_list<size_t> at) {
-    for (size_t i : at) tokens[i].set_span(input);
+  const auto spanned = [&](TokenStream tokens, size_t i) {
+    tokens[i].set_span(input);
     return tokens;
   };
-  const auto joint = [&](char ch) { return Punct(ch, Spacing::Joint, call_site); };
-  const auto then = [](TokenStream tokens, const TokenStream& next) {
+  const auto joint_before = [&](char ch, TokenStream next) {
+    TokenStream tokens;
+    tokens.push(Punct(ch, Spacing::Joint, Span::call_site()));
     tokens.extend(next);
     return tokens;
   };
-  const auto group = [](Delimiter delimiter, TokenStream tokens, Span span = Span::call_site()) {
-    return Group(delimiter, std::move(tokens), span);
-  };
+  TokenStream inner = at_call_site("a,");
+  inner.push(Ident::unchecked("b", false, input));
+  TokenStream around_spanned = at_call_site("f");
+  around_spanned.push(Group(Delimiter::Parenthesis, inner));
+  around_spanned.extend(at_call_site("g"));
+  TokenStream plus = at_call_site("a");
+  plus.push(Punct('+', Spacing::Joint, Span::call_site()));
+  TokenStream joint_at_end;
+  joint_at_end.push(Group(Delimiter::Parenthesis, plus));
+  TokenStream invisible;
+  invisible.push(Group(Delimiter::None, at_call_site("a + b")));
+  TokenStream open_spanned;
+  open_spanned.push(
+      Group(Delimiter::Brace, at_call_site("x"), Span::call_site(), input, Span::call_site()));
   struct Case {
     const char* name;
     TokenStream tokens;
-    std::string fixes;
+    std::string entries;
   };
   const std::vector<Case> cases = {
-      {"empty", {}, "``"},
+      {"empty", {}, ""},
       {"all at the call site",
        at_call_site("impl<'w, T: ::core::Clone> X for Y<T> { fn f(&self) -> u8 { 0x1u8 } }"),
        "`impl < 'w , T : :: core :: Clone > X for Y < T > {fn f (& self) -> u8 {0x1u8}}`"},
@@ -250,82 +236,43 @@ TEST(BridgeCodec, WritesTheOutputAsOneTextWithFixUps) {
       {"literals and raw identifiers",
        at_call_site("r#type \"s\\\"\" r#\"raw\"# b'x' 'c' 1.5e3 c\"z\""),
        "`r#type \"s\\\"\" r#\"raw\"# b'x' 'c' 1.5e3 c\"z\"`"},
-      {"spanned tokens", spanned(at_call_site("a r#type \"s\" 1u8 c"), {1, 2, 3}),
-       "`a r#type \"s\" 1u8 c` 1@5 2@5 3@5"},
-      {"a spanned token in a group",
-       of({Ident("f", call_site), group(Delimiter::Parenthesis, spanned(at_call_site("a, b"), {2})),
-           Ident("g", call_site)}),
-       "`f (a , b) g` 1@0[2@5]"},
-      {"spanned tokens deep in groups",
-       of({group(Delimiter::Brace,
-                 of({Ident("a", input),
-                     group(Delimiter::Bracket, spanned(at_call_site("b c"), {1}), input)}))}),
-       "`{a [b c]}` 0@0[0@5 1@5[1@5]]"},
-      {"a spanned group", of({group(Delimiter::Parenthesis, at_call_site("x"), input)}),
-       "`(x)` 0@5"},
-      {"a group with a spanned delimiter",
-       of({Group(Delimiter::Brace, at_call_site("x"), call_site, input, call_site)}), "`{x}`"},
-      {"a joint punct before a spanned punct", spanned(at_call_site("a ::b"), {2}), "`a :: b` 2@5"},
-      {"a lifetime with a spanned name", spanned(at_call_site("&'a T"), {2}), "`& 'a T` 2@5"},
-      {"a joint punct before a lifetime", then(of({joint('&')}), at_call_site("'a T")),
-       "`_ 'a T` 0=&~@0"},
-      {"a joint punct before no punct", then(of({joint('#')}), at_call_site("[x]")),
-       "`_ [x]` 0=#~@0"},
-      {"no comment is formed", then(of({joint('/')}), at_call_site("/ *")), "`_ / *` 0=/~@0"},
-      {"no reserved token is formed", then(of({joint('#')}), at_call_site("#")), "`_ #` 0=#~@0"},
-      {"a joint punct at the end of a group",
-       of({group(Delimiter::Parenthesis, of({Ident("a", call_site), joint('+')}))}),
-       "`(a _)` 0@0[1=+~@0]"},
-      {"a joint punct before a placeholder",
-       of({joint('+'), joint('-'), zorv_syntax::Literal("-1", call_site)}),
-       "`_ _ _` 0=+~@0 1=-~@0 2=-1@0"},
-      {"a quote that heads no lifetime",
-       of({Punct('\'', Spacing::Alone, input), joint('\''), Ident::new_raw("a", call_site)}),
-       "`_ _ r#a` 0='@5 1='~@0"},
-      {"a negative literal", of({zorv_syntax::Literal("-1", input), Ident("x", call_site)}),
-       "`_ x` 0=-1@5"},
-      {"$crate", then(at_call_site("a :: b"), of({Ident::unchecked("$crate", false, input)})),
-       "`a :: b _` 4=$crate@5"},
-      {"an invisible group", of({group(Delimiter::None, at_call_site("a + b"))}),
-       "`_` 0=\u27E8`a + b`\u27E9@0"},
-      {"spans and placeholders inside an invisible group",
-       of({Ident("x", call_site),
-           group(Delimiter::None,
-                 of({Ident::unchecked("$crate", false, input), Ident("t", input),
-                     group(Delimiter::None, at_call_site("u"))}),
-                 input)}),
-       "`x _` 1=\u27E8`_ t _` 0=$crate@5 1@5 2=\u27E8`u`\u27E9@0\u27E9@5"},
+      {"a spanned token splits the run", spanned(at_call_site("a b c"), 1), "`a` | b@5 | `c`"},
+      {"a group around a spanned token", around_spanned, "`f` | (`a ,` | b@5)@0 | `g`"},
+      {"a joint punct before a spanned punct", spanned(at_call_site("a ::b"), 2),
+       "`a` | :~@0 | :@5 | `b`"},
+      {"a lifetime with a spanned name", spanned(at_call_site("&'a T"), 2),
+       "`&` | '~@0 | a@5 | `T`"},
+      {"a joint punct before a lifetime", joint_before('&', at_call_site("'a T")), "&~@0 | `'a T`"},
+      {"a joint punct before no punct", joint_before('#', at_call_site("[x]")), "#~@0 | `[x]`"},
+      {"no comment is formed", joint_before('/', at_call_site("/ *")), "/~@0 | `/ *`"},
+      {"no reserved token is formed", joint_before('#', at_call_site("#")), "#~@0 | `#`"},
+      {"a joint punct at the end of a group", joint_at_end, "(`a` | +~@0)@0"},
+      {"a negative literal",
+       [] {
+         TokenStream tokens;
+         tokens.push(zorv_syntax::Literal("-1", Span::call_site()));
+         tokens.push(Ident::unchecked("x", false, Span::call_site()));
+         return tokens;
+       }(),
+       "-1@0 | `x`"},
+      {"$crate",
+       [] {
+         TokenStream tokens = at_call_site("a :: b");
+         tokens.push(Ident::unchecked("$crate", false, Span::call_site()));
+         return tokens;
+       }(),
+       "`a :: b` | $crate@0"},
+      {"an invisible group", invisible, "\u27E8`a + b`\u27E9@0"},
+      {"a group with a spanned delimiter", open_spanned, "{`x`}@0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> bytes = encode_output(c.tokens);
-    EXPECT_EQ(Fixes(bytes).stream(), c.fixes);
-    auto back = decode_output(bytes);
+    EXPECT_EQ(Entries(bytes).stream(), c.entries);
+    auto back = decode(bytes);
     ASSERT_TRUE(back.ok());
     EXPECT_TRUE(zorv_syntax::same_tokens(*back, c.tokens)) << back->to_string();
-    EXPECT_EQ(whole_span_ids(*back), whole_span_ids(c.tokens));
-  }
-}
-
-TEST(BridgeCodec, RefusesMalformedOutputBuffers) {
-  const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
-      {{}, "buffer ends early"},
-      {{2, 'a', ' '}, "buffer ends early"},
-      {{1, 'a', 1, 1, 6, 0}, "fix-up past the stream"},
-      {{1, 'a', 1, 0, 7, 0, 0}, "fix-up into a token"},
-      {{1, 'a', 1, 0, 2, 0, 1, 'b'}, "unknown fix-up"},
-      {{1, 'a', 0, 0}, "trailing bytes after the token stream"},
-  };
-  // A text that does not lex is the lexer's error, as for any source.
-  EXPECT_FALSE(decode_output(std::vector<uint8_t>{2, 'a', '"', 0}).ok());
-  for (const auto& [bytes, message] : cases) {
-    SCOPED_TRACE(message);
-    try {
-      (void)decode_output(bytes);
-      ADD_FAILURE() << "decoded";
-    } catch (const zorv_syntax::Stop& stop) {
-      EXPECT_EQ(stop.what(), "malformed output buffer: " + message);
-    }
+    EXPECT_EQ(span_ids(*back), span_ids(c.tokens));
   }
 }
 
@@ -347,7 +294,7 @@ TEST(BridgeCodec, RefusesMalformedBuffers) {
       {"text past the end", {1, 1, 0, 5, 'a', 'b'}, "text runs past the end"},
       {"trailing bytes", {0, 0}, "trailing bytes after the token stream"},
       {"empty identifier", {1, 1, 0, 0}, "empty identifier"},
-      {"a fix-up of the output", {1, 6, 0, 0}, "unknown token kind"},
+      {"text that does not lex", {1, 6, 2, 'a', '"'}, "text that is no token run"},
       {"invalid punctuation", {1, 3, 0, 'a'}, "invalid punctuation"},
       {"overlong number",
        {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
@@ -403,7 +350,7 @@ TEST(BridgeAbi, ReturnsTheDerivesOutput) {
   const Reply reply = call(kMessageSlot, encode(lexed("struct;")));
   ASSERT_EQ(reply.status, zorv_ecs_macros::bridge::kTokens);
   const std::vector<uint8_t> bytes(reply.bytes.begin(), reply.bytes.end());
-  auto out = decode_output(bytes);
+  auto out = decode(bytes);
   ASSERT_TRUE(out.ok());
   EXPECT_NE(out->to_string().find(":: core :: compile_error !"), std::string::npos)
       << out->to_string();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -196,11 +195,12 @@ class Encoder {
       bytes[start - 1] = static_cast<uint8_t>(size);
       return;
     }
-    std::vector<uint8_t> length;
-    for (size_t n = size; n > 0; n >>= 7) length.push_back(static_cast<uint8_t>(n & 0x7f) | 0x80);
-    length.back() &= 0x7f;
-    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(start), length.size() - 1, 0);
-    std::copy(length.begin(), length.end(), bytes.begin() + static_cast<ptrdiff_t>(start - 1));
+    uint8_t length[10];
+    size_t count = 0;
+    for (size_t n = size; n > 0; n >>= 7) length[count++] = static_cast<uint8_t>(n | 0x80);
+    length[count - 1] &= 0x7f;
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(start), count - 1, 0);
+    std::memcpy(bytes.data() + start - 1, length, count);
   }
 
   void append(std::string_view text) {
@@ -209,9 +209,9 @@ class Encoder {
     std::memcpy(bytes.data() + at, text.data(), text.size());
   }
 
-  void text_token(Tag tag, std::optional<Span> span, std::string_view text) {
+  void text_token(Tag tag, Span span, std::string_view text) {
     bytes.push_back(tag);
-    if (span) number(span->id);
+    number(span.id);
     number(text.size());
     append(text);
   }

@@ -29,6 +29,11 @@ Result<Fields> parse_delimited_fields(ParseStream& input, Fields::Kind kind) {
       input.advance_group(kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
   fields.delimiters = group;
   auto& pairs = fields.fields.pairs();
+  // At most one field past each comma: commas inside a field's type only
+  // reserve a little more.
+  size_t commas = 0;
+  for (const TokenTree& tree : group.stream()) commas += tree.is_punct(',');
+  pairs.reserve(commas + 1);
   while (!inner.is_empty()) {
     ZORV_CHECK(parse_field(inner, kind, pairs.emplace_back().value));
     if (inner.is_empty()) break;

@@ -153,6 +153,7 @@ impl Writer {
         TokenStream::from_iter(trees).into_iter()
     }
 
+    #[inline(always)]
     fn span(&mut self, span: Span) -> usize {
         let id = self.spans.len();
         self.spans.push(span);
@@ -186,6 +187,7 @@ impl Writer {
         self.len - len
     }
 
+    #[inline(always)]
     fn number(&mut self, mut n: usize) {
         while n >= 0x80 {
             self.byte(n as u8 | 0x80);

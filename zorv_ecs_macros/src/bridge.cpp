@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,13 +39,21 @@ constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 // name has no source form. Each group's contents are judged once.
 class Plain {
  public:
-  // Which tokens of the stream can be written as text.
-  std::vector<uint8_t> tokens(const TokenStream& tokens) {
-    std::vector<uint8_t> plain(tokens.size());
-    for (size_t i = tokens.size(); i-- > 0;) {
-      plain[i] = token(tokens, i, i + 1 < tokens.size() && plain[i + 1]);
+  // Appends to `plain` whether each token of the stream can be written as
+  // text; returns how many entries the stream takes: each token that
+  // cannot, and each run of tokens that can.
+  size_t tokens(const TokenStream& tokens, std::vector<uint8_t>& plain) {
+    const size_t base = plain.size(), n = tokens.size();
+    plain.resize(base + n);
+    size_t entries = 0;
+    bool next_plain = false;
+    for (size_t i = n; i-- > 0;) {
+      const bool here = token(tokens, i, next_plain);
+      plain[base + i] = here;
+      entries += !here || !next_plain;
+      next_plain = here;
     }
-    return plain;
+    return entries;
   }
 
  private:
@@ -54,12 +61,16 @@ class Plain {
   // whether the token after it can (false at the end of the stream).
   bool token(const TokenStream& tokens, size_t i, bool next_plain) {
     const TokenTree& tree = tokens[i];
-    if (!tree.span().is_call_site()) return false;
     const TokenTree* next = next_plain ? &tokens[i + 1] : nullptr;
-    if (tree.is_ident()) return tree.ident().text()[0] != '$';
-    if (tree.is_literal()) return tree.literal().repr()[0] != '-';
+    if (tree.is_ident()) {
+      return tree.ident().span().is_call_site() && tree.ident().text()[0] != '$';
+    }
+    if (tree.is_literal()) {
+      return tree.literal().span().is_call_site() && tree.literal().repr()[0] != '-';
+    }
     if (tree.is_punct()) {
       const Punct& punct = tree.punct();
+      if (!punct.span().is_call_site()) return false;
       if (punct.as_char() == '\'') {
         return punct.spacing() == Spacing::Joint && next && next->is_ident() &&
                !next->ident().is_raw();
@@ -72,8 +83,9 @@ class Plain {
       return punct.as_char() != '/' || !(next->is_punct('/') || next->is_punct('*'));
     }
     const Group& group = tree.group();
-    return group.delimiter() != Delimiter::None && group.span_open().is_call_site() &&
-           group.span_close().is_call_site() && all(group.stream());
+    return group.delimiter() != Delimiter::None && group.span().is_call_site() &&
+           group.span_open().is_call_site() && group.span_close().is_call_site() &&
+           all(group.stream());
   }
 
   bool all(const TokenStream& tokens) {
@@ -104,20 +116,25 @@ class Encoder {
       for (const TokenTree& tree : tokens) this->tree(tree);
       return;
     }
-    const std::vector<uint8_t> plain = plain_.tokens(tokens);
-    size_t entries = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) entries += !plain[i] || i == 0 || !plain[i - 1];
-    number(entries);
-    for (size_t i = 0; i < tokens.size();) {
-      if (!plain[i]) {
+    // The flags of the enclosing streams lie below `base`, those of the
+    // groups encoded on their own above it while they are.
+    const size_t base = plain_flags_.size(), n = tokens.size();
+    number(plain_.tokens(tokens, plain_flags_));
+    for (size_t i = 0; i < n;) {
+      if (!plain_flags_[base + i]) {
         tree(tokens[i++]);
         continue;
       }
-      std::string source;
-      for (; i < tokens.size() && plain[i]; ++i) write(tokens[i], source);
-      source.pop_back();
-      text_token(kText, std::nullopt, source);
+      // The run goes straight into the buffer after a one-byte length; a
+      // run of 128 bytes or more moves once to make room for a longer one.
+      bytes.push_back(kText);
+      const size_t start = bytes.size() + 1;
+      bytes.push_back(0);
+      for (; i < n && plain_flags_[base + i]; ++i) write(tokens[i]);
+      bytes.pop_back();
+      length_before(start);
     }
+    plain_flags_.resize(base);
   }
 
  private:
@@ -146,35 +163,57 @@ class Encoder {
 
   // Source text of a plain token, and the space that separates it from the
   // next unless it is a joint punct (the run drops the last one).
-  static void write(const TokenTree& tree, std::string& out) {
+  void write(const TokenTree& tree) {
     if (tree.is_group()) {
       const Group& group = tree.group();
       static constexpr char kOpen[] = "({[", kClose[] = ")}]";
       const auto delimiter = static_cast<size_t>(group.delimiter());
-      out += kOpen[delimiter];
-      for (const TokenTree& inner : group.stream()) write(inner, out);
-      if (!group.stream().empty()) out.pop_back();
-      out += kClose[delimiter];
-      out += ' ';
+      bytes.push_back(kOpen[delimiter]);
+      for (const TokenTree& inner : group.stream()) write(inner);
+      if (!group.stream().empty()) bytes.pop_back();
+      bytes.push_back(kClose[delimiter]);
+      bytes.push_back(' ');
     } else if (tree.is_punct()) {
-      out += tree.punct().as_char();
-      if (tree.punct().spacing() == Spacing::Alone) out += ' ';
+      bytes.push_back(tree.punct().as_char());
+      if (tree.punct().spacing() == Spacing::Alone) bytes.push_back(' ');
     } else {
       if (tree.is_literal()) {
-        out += tree.literal().repr();
+        append(tree.literal().repr());
       } else {
-        if (tree.ident().is_raw()) out += "r#";
-        out += tree.ident().text();
+        if (tree.ident().is_raw()) append("r#");
+        append(tree.ident().text());
       }
-      out += ' ';
+      bytes.push_back(' ');
     }
   }
 
-  void text_token(Tag tag, std::optional<Span> span, std::string_view text) {
+  // Writes the length of the text from `start` to the end into the byte
+  // before it, moving the text where the length needs more bytes.
+  void length_before(size_t start) {
+    const size_t size = bytes.size() - start;
+    if (size < 0x80) {
+      bytes[start - 1] = static_cast<uint8_t>(size);
+      return;
+    }
+    uint8_t length[10];
+    size_t count = 0;
+    for (size_t n = size; n > 0; n >>= 7) length[count++] = static_cast<uint8_t>(n | 0x80);
+    length[count - 1] &= 0x7f;
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(start), count - 1, 0);
+    std::memcpy(bytes.data() + start - 1, length, count);
+  }
+
+  void append(std::string_view text) {
+    const size_t at = bytes.size();
+    bytes.resize(at + text.size());
+    std::memcpy(bytes.data() + at, text.data(), text.size());
+  }
+
+  void text_token(Tag tag, Span span, std::string_view text) {
     bytes.push_back(tag);
-    if (span) number(span->id);
+    number(span.id);
     number(text.size());
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    append(text);
   }
 
   void number(uint64_t n) {
@@ -187,6 +226,7 @@ class Encoder {
 
   bool text_runs_;
   Plain plain_;
+  std::vector<uint8_t> plain_flags_;
 };
 
 class Decoder {

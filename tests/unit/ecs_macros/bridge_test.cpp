@@ -227,7 +227,7 @@ TEST(BridgeCodec, WritesCallSiteRunsOfTheOutputAsText) {
     TokenStream tokens;
     std::string entries;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"empty", {}, ""},
       {"all at the call site",
        at_call_site("impl<'w, T: ::core::Clone> X for Y<T> { fn f(&self) -> u8 { 0x1u8 } }"),
@@ -265,6 +265,11 @@ TEST(BridgeCodec, WritesCallSiteRunsOfTheOutputAsText) {
       {"an invisible group", invisible, "\u27E8`a + b`\u27E9@0"},
       {"a group with a spanned delimiter", open_spanned, "{`x`}@0"},
   };
+  // Runs whose length takes one, two and three bytes.
+  for (const size_t size : {127, 128, 16383, 16384}) {
+    const std::string name(size, 'a');
+    cases.push_back({"a long run", spanned(at_call_site(name + " y"), 1), "`" + name + "` | y@5"});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> bytes = encode_output(c.tokens);

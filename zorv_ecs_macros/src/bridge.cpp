@@ -240,19 +240,55 @@ class Decoder {
   }
 
  private:
+  // Each tree is built in place in its stream: the names move once, from
+  // the buffer into the tree.
   Result<TokenStream> stream(size_t depth) {
     const uint64_t count = number();
     // Every entry takes at least two bytes; a larger count is a lie.
     if (count > bytes_.size() - pos_) malformed("token count exceeds the buffer");
     TokenStream tokens;
-    tokens.trees().reserve(count);
+    std::vector<TokenTree>& trees = tokens.trees();
+    trees.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
-      const uint8_t tag = byte();
-      if (tag == kText) {
-        tokens.extend(source());
-      } else {
-        ZORV_ASSIGN_OR_RETURN(TokenTree token, tree(tag, depth));
-        tokens.push(std::move(token));
+      switch (const uint8_t tag = byte()) {
+        case kText:
+          tokens.extend(source());
+          break;
+        case kGroup: {
+          const uint8_t delimiter = byte();
+          if (delimiter > static_cast<uint8_t>(Delimiter::None)) malformed("unknown delimiter");
+          const Span whole = span(), open = span(), close = span();
+          if (depth >= zorv_syntax::kMaxNesting) return Error(whole, zorv_syntax::kNestingMessage);
+          ZORV_ASSIGN_OR_RETURN(TokenStream inner, stream(depth + 1));
+          trees.emplace_back(
+              Group(static_cast<Delimiter>(delimiter), std::move(inner), whole, open, close));
+          break;
+        }
+        case kIdent:
+        case kRawIdent: {
+          // The compiler's identifiers are taken as they come: it knows the
+          // Unicode version of its own grammar, and `$crate` is one of them.
+          const Span at = span();
+          const std::string_view name = text();
+          if (name.empty()) malformed("empty identifier");
+          trees.emplace_back(Ident::unchecked(std::string(name), tag == kRawIdent, at));
+          break;
+        }
+        case kPunctAlone:
+        case kPunctJoint: {
+          const Span at = span();
+          const char ch = static_cast<char>(byte());
+          if (kPunctChars.find(ch) == std::string_view::npos) malformed("invalid punctuation");
+          trees.emplace_back(Punct(ch, tag == kPunctJoint ? Spacing::Joint : Spacing::Alone, at));
+          break;
+        }
+        case kLiteral: {
+          const Span at = span();
+          trees.emplace_back(Literal(std::string(text()), at));
+          break;
+        }
+        default:
+          malformed("unknown token kind");
       }
     }
     return tokens;
@@ -264,52 +300,17 @@ class Decoder {
     return std::move(*tokens);
   }
 
-  Result<TokenTree> tree(uint8_t tag, size_t depth) {
-    switch (tag) {
-      case kGroup: {
-        const uint8_t delimiter = byte();
-        if (delimiter > static_cast<uint8_t>(Delimiter::None)) malformed("unknown delimiter");
-        const Span whole = span(), open = span(), close = span();
-        if (depth >= zorv_syntax::kMaxNesting) return Error(whole, zorv_syntax::kNestingMessage);
-        ZORV_ASSIGN_OR_RETURN(TokenStream inner, stream(depth + 1));
-        return TokenTree(
-            Group(static_cast<Delimiter>(delimiter), std::move(inner), whole, open, close));
-      }
-      case kIdent:
-      case kRawIdent: {
-        // The compiler's identifiers are taken as they come: it knows the
-        // Unicode version of its own grammar, and `$crate` is one of them.
-        const Span at = span();
-        std::string name = text();
-        if (name.empty()) malformed("empty identifier");
-        return TokenTree(Ident::unchecked(std::move(name), tag == kRawIdent, at));
-      }
-      case kPunctAlone:
-      case kPunctJoint: {
-        const Span at = span();
-        const char ch = static_cast<char>(byte());
-        if (kPunctChars.find(ch) == std::string_view::npos) malformed("invalid punctuation");
-        return TokenTree(Punct(ch, tag == kPunctJoint ? Spacing::Joint : Spacing::Alone, at));
-      }
-      case kLiteral: {
-        const Span at = span();
-        return TokenTree(Literal(text(), at));
-      }
-      default:
-        malformed("unknown token kind");
-    }
-  }
-
   Span span() {
     const uint64_t id = number();
     if (id > UINT32_MAX) malformed("span id out of range");
     return Span{static_cast<uint32_t>(id), 0, 0};
   }
 
-  std::string text() {
+  // Valid until the buffer goes.
+  std::string_view text() {
     const uint64_t size = number();
     if (size > bytes_.size() - pos_) malformed("text runs past the end");
-    std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
+    const std::string_view out(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
     pos_ += size;
     return out;
   }

@@ -51,11 +51,13 @@ pub struct Input {
 
 /// The encoded stream, and the spans that its ids number.
 pub fn encode(input: TokenStream) -> Input {
-    let mut out = Input {
-        bytes: Vec::new(),
-        spans: vec![Span::call_site()],
+    let mut out = Writer {
+        buf: vec![0; 1024].into_boxed_slice(),
+        len: 0,
+        spans: Vec::with_capacity(128),
         crates: Vec::new(),
     };
+    out.spans.push(Span::call_site());
     // Iterative, so that deeply nested input cannot exhaust the stack here;
     // the C++ side refuses it with a compile error instead.
     let mut levels: Vec<token_stream::IntoIter> = vec![out.open(input)];
@@ -69,8 +71,8 @@ pub fn encode(input: TokenStream) -> Input {
         };
         match tree {
             TokenTree::Group(group) => {
-                out.bytes.push(GROUP);
-                out.bytes.push(match group.delimiter() {
+                out.byte(GROUP);
+                out.byte(match group.delimiter() {
                     Delimiter::Parenthesis => 0,
                     Delimiter::Brace => 1,
                     Delimiter::Bracket => 2,
@@ -83,42 +85,59 @@ pub fn encode(input: TokenStream) -> Input {
                 levels.push(inner);
             }
             TokenTree::Ident(ident) => {
-                let tag_at = out.bytes.len();
-                out.bytes.push(IDENT);
+                let tag_at = out.len;
+                out.byte(IDENT);
                 let id = out.span(ident.span());
                 let at = out.text(&ident);
-                match out.bytes[at] {
-                    b'r' if out.bytes[at..].starts_with(b"r#") => {
-                        let name = out.bytes.split_off(at + 2);
-                        out.bytes.truncate(tag_at);
-                        out.bytes.push(RAW_IDENT);
-                        out.number(id);
-                        out.number(name.len());
-                        out.bytes.extend_from_slice(&name);
-                    }
-                    b'$' => out.crates.push((id, ident)),
-                    _ => {}
+                if out.buf[at] == b'r' && out.len - at > 2 && out.buf[at + 1] == b'#' {
+                    // Written again without its `r#`, the id and the length
+                    // being one byte shorter at most.
+                    let name = at + 2..out.len;
+                    out.len = tag_at;
+                    out.byte(RAW_IDENT);
+                    out.number(id);
+                    out.number(name.len());
+                    out.buf.copy_within(name.clone(), out.len);
+                    out.len += name.len();
+                } else if out.buf[at] == b'$' {
+                    out.crates.push((id, ident));
                 }
             }
             TokenTree::Punct(punct) => {
-                out.bytes.push(match punct.spacing() {
+                out.byte(match punct.spacing() {
                     Spacing::Alone => PUNCT_ALONE,
                     Spacing::Joint => PUNCT_JOINT,
                 });
                 out.span(punct.span());
-                out.bytes.push(punct.as_char() as u8);
+                out.byte(punct.as_char() as u8);
             }
             TokenTree::Literal(literal) => {
-                out.bytes.push(LITERAL);
+                out.byte(LITERAL);
                 out.span(literal.span());
                 out.text(&literal);
             }
         }
     }
-    out
+    let mut bytes = out.buf.into_vec();
+    bytes.truncate(out.len);
+    Input {
+        bytes,
+        spans: out.spans,
+        crates: out.crates,
+    }
 }
 
-impl Input {
+// The input being encoded. Unoptimised, `Vec::push` and `extend_from_slice`
+// cost tens to hundreds of instructions a call, so bytes go into a buffer
+// by plain indexing.
+struct Writer {
+    buf: Box<[u8]>,
+    len: usize,
+    spans: Vec<Span>,
+    crates: Vec<(usize, Ident)>,
+}
+
+impl Writer {
     // The trees of a stream after their count, which the compiler's
     // iterator knows exactly.
     fn open(&mut self, stream: TokenStream) -> token_stream::IntoIter {
@@ -134,6 +153,7 @@ impl Input {
         TokenStream::from_iter(trees).into_iter()
     }
 
+    #[inline(always)]
     fn span(&mut self, span: Span) -> usize {
         let id = self.spans.len();
         self.spans.push(span);
@@ -144,36 +164,64 @@ impl Input {
     // Writes the token's text after a one-byte length, and returns where
     // the text starts. Identifiers are short: a longer text moves once.
     fn text(&mut self, token: &dyn std::fmt::Display) -> usize {
-        let len_at = self.bytes.len();
-        self.bytes.push(0);
-        let _ = write!(Bytes(&mut self.bytes), "{token}");
-        let len = self.bytes.len() - len_at - 1;
+        let len_at = self.len;
+        self.byte(0);
+        let _ = write!(self, "{token}");
+        let len = self.len - len_at - 1;
         if len < 0x80 {
-            self.bytes[len_at] = len as u8;
+            self.buf[len_at] = len as u8;
             return len_at + 1;
         }
-        let text = self.bytes.split_off(len_at + 1);
-        self.bytes.truncate(len_at);
-        self.number(len);
-        let at = self.bytes.len();
-        self.bytes.extend_from_slice(&text);
-        at
-    }
-
-    fn number(&mut self, mut n: usize) {
+        let mut digits = 0;
+        let mut n = len;
         while n >= 0x80 {
-            self.bytes.push(n as u8 | 0x80);
+            digits += 1;
             n >>= 7;
         }
-        self.bytes.push(n as u8);
+        self.reserve(digits);
+        self.buf
+            .copy_within(len_at + 1..self.len, len_at + 1 + digits);
+        self.len = len_at;
+        self.number(len);
+        self.len += len;
+        self.len - len
+    }
+
+    #[inline(always)]
+    fn number(&mut self, mut n: usize) {
+        while n >= 0x80 {
+            self.byte(n as u8 | 0x80);
+            n >>= 7;
+        }
+        self.byte(n as u8);
+    }
+
+    #[inline(always)]
+    fn byte(&mut self, byte: u8) {
+        if self.len == self.buf.len() {
+            self.reserve(1);
+        }
+        self.buf[self.len] = byte;
+        self.len += 1;
+    }
+
+    fn reserve(&mut self, more: usize) {
+        if self.len + more <= self.buf.len() {
+            return;
+        }
+        let mut buf = vec![0; (self.len + more).max(2 * self.buf.len())].into_boxed_slice();
+        buf[..self.len].copy_from_slice(&self.buf[..self.len]);
+        self.buf = buf;
     }
 }
 
-struct Bytes<'a>(&'a mut Vec<u8>);
-
-impl Write for Bytes<'_> {
+impl Write for Writer {
     fn write_str(&mut self, s: &str) -> std::fmt::Result {
-        self.0.extend_from_slice(s.as_bytes());
+        let s = s.as_bytes();
+        self.reserve(s.len());
+        let end = self.len + s.len();
+        self.buf[self.len..end].copy_from_slice(s);
+        self.len = end;
         Ok(())
     }
 }

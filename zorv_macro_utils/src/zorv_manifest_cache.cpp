@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "zorv_macro_utils/src/internal/zorv_manifest_file.h"
 #include "zorv_macro_utils/src/internal/zorv_manifest_io.h"
@@ -23,7 +24,15 @@ Manifests MANIFESTS;
 std::filesystem::path get_manifest_path() {
   const char* dir = std::getenv("CARGO_MANIFEST_DIR");
   if (!dir) zorv_syntax::stop("CARGO_MANIFEST_DIR is not defined.");
-  std::filesystem::path path = std::filesystem::path(dir) / "Cargo.toml";
+  // Built once per directory that a thread meets: the compiler runs every
+  // derive of a crate with the same directory, and building a path splits
+  // it into its components again.
+  thread_local std::string last_dir;
+  thread_local std::filesystem::path path;
+  if (path.empty() || last_dir != dir) {
+    path = std::filesystem::path(dir) / "Cargo.toml";
+    last_dir = dir;
+  }
   std::error_code error;
   if (!std::filesystem::exists(path, error))
     zorv_syntax::stop("Cargo manifest does not exist at path " + display(path));

@@ -8,24 +8,17 @@ namespace zorv_syntax {
 
 namespace {
 
-Result<Field> parse_field_head(ParseStream& input) {
-  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
-  ZORV_ASSIGN_OR_RETURN(Visibility vis, parse_visibility(input));
-  return Field{std::move(attrs), std::move(vis), std::nullopt, std::nullopt, Type{}};
-}
-
-Result<Field> parse_named_field(ParseStream& input) {
-  ZORV_ASSIGN_OR_RETURN(Field field, parse_field_head(input));
-  ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
-  ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
+// Into its place in the list: a field is large, and each move on the way
+// there costs.
+Result<void> parse_field(ParseStream& input, Fields::Kind kind, Field& field) {
+  ZORV_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(input));
+  ZORV_ASSIGN_OR_RETURN(field.vis, parse_visibility(input));
+  if (kind == Fields::Kind::Named) {
+    ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
+    ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
+  }
   ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
-  return field;
-}
-
-Result<Field> parse_unnamed_field(ParseStream& input) {
-  ZORV_ASSIGN_OR_RETURN(Field field, parse_field_head(input));
-  ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
-  return field;
+  return {};
 }
 
 // `{ a: A, b: B }` or `(A, B)`, the cursor on the group.
@@ -35,13 +28,16 @@ Result<Fields> parse_delimited_fields(ParseStream& input, Fields::Kind kind) {
   auto [group, inner] =
       input.advance_group(kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
   fields.delimiters = group;
+  auto& pairs = fields.fields.pairs();
+  // At most one field past each comma: commas inside a field's type only
+  // reserve a little more.
+  size_t commas = 0;
+  for (const TokenTree& tree : group.stream()) commas += tree.is_punct(',');
+  pairs.reserve(commas + 1);
   while (!inner.is_empty()) {
-    ZORV_ASSIGN_OR_RETURN(Field field, kind == Fields::Kind::Named ? parse_named_field(inner)
-                                                                   : parse_unnamed_field(inner));
-    fields.fields.push_value(std::move(field));
+    ZORV_CHECK(parse_field(inner, kind, pairs.emplace_back().value));
     if (inner.is_empty()) break;
-    ZORV_ASSIGN_OR_RETURN(Punct comma, inner.parse_punct(','));
-    fields.fields.push_punct(std::move(comma));
+    ZORV_ASSIGN_OR_RETURN(pairs.back().punct, inner.parse_punct(','));
   }
   return fields;
 }

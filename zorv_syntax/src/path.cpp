@@ -120,14 +120,16 @@ Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
   if (input.peek_op("::")) {
     ZORV_ASSIGN_OR_RETURN(path.leading_colon, parse_colon2(input));
   }
+  // Each segment is completed in its place in the list, which spares it
+  // the moves on the way there.
+  auto& pairs = path.segments.pairs();
   while (true) {
     ZORV_ASSIGN_OR_RETURN(Ident ident, parse_segment_ident(input, style));
-    PathSegment segment{std::move(ident), {}};
+    pairs.push_back({PathSegment{std::move(ident), {}}, std::nullopt});
+    PathSegment& segment = pairs.back().value;
     ZORV_ASSIGN_OR_RETURN(segment.arguments, parse_segment_arguments(input, style));
-    path.segments.push_value(std::move(segment));
     if (!input.peek_op("::")) break;
-    ZORV_ASSIGN_OR_RETURN(Colon2 colons, parse_colon2(input));
-    path.segments.push_punct(std::move(colons));
+    ZORV_ASSIGN_OR_RETURN(pairs.back().punct, parse_colon2(input));
   }
   return path;
 }

@@ -1,6 +1,5 @@
 #include "zorv_syntax/src/token.h"
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -42,32 +41,33 @@ bool can_be_raw(std::string_view text) {
 // path root like `crate`.
 constexpr std::string_view kMacroCrate = "$crate";
 
-constexpr bool shorter(std::string_view a, std::string_view b) { return a.size() < b.size(); }
+// The keywords in an open-addressed table: the parser asks of every
+// identifier it reads, and most miss on the first, empty slot.
+constexpr size_t kKeywordSlots = 256;
 
-// The keywords by length. The parser asks of every identifier it reads:
-// the length and the first character rule most of them out.
-constexpr auto kKeywordsByLength = [] {
-  std::array<std::string_view, std::size(kKeywords) + 1> sorted{};
-  std::copy(std::begin(kKeywords), std::end(kKeywords), sorted.begin());
-  sorted.back() = kMacroCrate;
-  std::sort(sorted.begin(), sorted.end(), shorter);
-  return sorted;
-}();
+constexpr size_t keyword_slot(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  return (text.size() * 61 + first * 7 + last * 3) % kKeywordSlots;
+}
 
-constexpr auto kKeywordStarts = [] {
-  std::array<std::array<bool, 128>, kKeywordsByLength.back().size() + 1> starts{};
-  for (std::string_view keyword : kKeywordsByLength) starts[keyword.size()][keyword[0]] = true;
-  return starts;
+constexpr auto kKeywordTable = [] {
+  std::array<std::string_view, kKeywordSlots> table{};
+  auto place = [&](std::string_view keyword) {
+    size_t slot = keyword_slot(keyword);
+    while (!table[slot].empty()) slot = (slot + 1) % kKeywordSlots;
+    table[slot] = keyword;
+  };
+  for (std::string_view keyword : kKeywords) place(keyword);
+  place(kMacroCrate);
+  return table;
 }();
 
 bool is_keyword(std::string_view text) {
-  if (text.empty() || text.size() >= kKeywordStarts.size()) return false;
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (first >= 128 || !kKeywordStarts[text.size()][first]) return false;
-  auto [keyword, end] =
-      std::equal_range(kKeywordsByLength.begin(), kKeywordsByLength.end(), text, shorter);
-  for (; keyword != end; ++keyword) {
-    if ((*keyword)[0] == text[0] && *keyword == text) return true;
+  if (text.empty()) return false;
+  for (size_t slot = keyword_slot(text); !kKeywordTable[slot].empty();
+       slot = (slot + 1) % kKeywordSlots) {
+    if (kKeywordTable[slot] == text) return true;
   }
   return false;
 }

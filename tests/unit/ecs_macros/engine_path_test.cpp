@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/unit/support/derive_test_support.h"
@@ -31,6 +32,23 @@ TEST(EnginePath, FollowsTheDependenciesOfThePackage) {
     package.write(c.manifest);
     EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of(c.ecs)) << c.manifest;
     EXPECT_EQ(tokens_of(zorv_settings_path()), tokens_of(c.settings)) << c.manifest;
+  }
+}
+
+// Asked again and again, as a crate's derives ask, the path follows each
+// change of the manifest.
+TEST(EnginePath, FollowsTheManifestFromCallToCall) {
+  const derive_test::Package package;
+  package.write("[dependencies]\nzorv = \"1\"\n");
+  const auto time = package.time();
+  for (int round = 0; round < 2; ++round) {
+    package.write_at("[dependencies]\nzorv = \"1\"\n", time + std::chrono::seconds(2 * round));
+    EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of("::zorv::ecs"));
+    EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of("::zorv::ecs"));
+    package.write_at("[dependencies]\nzorv_ecs = \"1\"\n",
+                     time + std::chrono::seconds(2 * round + 1));
+    EXPECT_EQ(tokens_of(zorv_ecs_path()), tokens_of("zorv_ecs"));
+    EXPECT_EQ(tokens_of(zorv_settings_path()), tokens_of("zorv_settings"));
   }
 }
 

@@ -252,6 +252,25 @@ TEST(ManifestCache, KeepsOneEntryPerPackage) {
   }
 }
 
+// The manifest path follows the variable from call to call.
+TEST(ManifestCache, FollowsTheManifestDirectoryBetweenCalls) {
+  Package umbrella;
+  umbrella.write("[dependencies]\nzorv = \"1\"\n");
+  Package direct;
+  direct.write("[dependencies]\nzorv_ecs = \"1\"\n");
+  for (int round = 0; round < 2; ++round) {
+    setenv("CARGO_MANIFEST_DIR", umbrella.dir().c_str(), 1);
+    EXPECT_EQ(get_manifest_path(), umbrella.manifest());
+    EXPECT_EQ(tokens_of(path_for("zorv_ecs")), tokens_of("::zorv::ecs"));
+    setenv("CARGO_MANIFEST_DIR", direct.dir().c_str(), 1);
+    EXPECT_EQ(get_manifest_path(), direct.manifest());
+    EXPECT_EQ(tokens_of(path_for("zorv_ecs")), tokens_of("zorv_ecs"));
+  }
+  std::filesystem::remove(direct.manifest());
+  EXPECT_EQ(stop_message_of([] { get_manifest_path(); }),
+            "Cargo manifest does not exist at path " + display(direct.manifest()));
+}
+
 TEST(ManifestCache, StopInsideTheFunctionLeavesTheCacheUsable) {
   Package package;
   package.write("[dependencies]\nzorv = \"1\"\n");

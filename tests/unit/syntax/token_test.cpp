@@ -88,11 +88,13 @@ TEST(IdentTest, RawForms) {
 }
 
 TEST(IdentTest, Keywords) {
-  for (const char* word : {"as", "async", "await", "dyn", "try", "yield", "Self", "self", "super",
-                           "crate", "_", "macro", "abstract", "become", "unsized", "where"}) {
+  for (const char* word : {"as",      "async", "await", "dyn", "try",    "yield",    "Self",
+                           "self",    "super", "crate", "_",   "macro",  "abstract", "become",
+                           "unsized", "where", "fn",    "pub", "struct", "while",    "$crate"}) {
     EXPECT_TRUE(is_keyword(word)) << word;
   }
-  for (const char* word : {"gen", "union", "auto", "default", "macro_rules", "foo", "Fn", ""}) {
+  for (const char* word : {"gen", "union", "auto", "default", "macro_rules", "foo", "Fn", "",
+                           "Entity", "x", "wher", "pubs", "$crat", "f0", "u32"}) {
     EXPECT_FALSE(is_keyword(word)) << word;
   }
 }

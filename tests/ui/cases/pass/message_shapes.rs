@@ -31,9 +31,17 @@ union Bits<T: Copy> {
 #[derive(Message)]
 struct Array<const N: usize>([u8; N]);
 
+// Texts longer than a one-byte length, and a raw name, cross intact.
+/// A message whose documentation runs past a hundred and twenty-seven bytes, so that its literal crosses with a length of two bytes. A message whose documentation runs past a hundred and twenty-seven bytes, so that its literal crosses with a length of two bytes. A message whose documentation runs past a hundred and twenty-seven bytes, so that its literal crosses with a length of two bytes.
+#[derive(Message)]
+struct r#Raw {
+    r#type: u32,
+}
+
 fn is_message<M: Message>() {}
 
 fn main() {
+    is_message::<r#Raw>();
     is_message::<Unit>();
     is_message::<Tuple>();
     is_message::<Named<u8>>();

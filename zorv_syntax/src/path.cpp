@@ -99,20 +99,24 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   return arguments;
 }
 
-Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle style) {
-  if (style == PathStyle::Mod) return PathArguments{};
+// Into the segment's place: most segments have no arguments, and an empty
+// set of them need not be built and moved there.
+Result<void> parse_segment_arguments(ParseStream& input, PathStyle style,
+                                     PathArguments& arguments) {
+  if (style == PathStyle::Mod) return {};
   if (input.peek_op("::") && input.peek_punct('<', 2)) {
     ZORV_ASSIGN_OR_RETURN(Colon2 turbofish, parse_colon2(input));
-    ZORV_ASSIGN_OR_RETURN(PathArguments arguments, grammar::parse_angle_arguments(input));
+    ZORV_ASSIGN_OR_RETURN(arguments, grammar::parse_angle_arguments(input));
     arguments.turbofish = turbofish;
-    return arguments;
+    return {};
   }
-  if (style == PathStyle::Expr) return PathArguments{};
-  if (input.peek_punct('<') && !input.peek_op("<=")) return grammar::parse_angle_arguments(input);
-  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-    return parse_parenthesized_arguments(input);
+  if (style == PathStyle::Expr) return {};
+  if (input.peek_punct('<') && !input.peek_op("<=")) {
+    ZORV_ASSIGN_OR_RETURN(arguments, grammar::parse_angle_arguments(input));
+  } else if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
+    ZORV_ASSIGN_OR_RETURN(arguments, parse_parenthesized_arguments(input));
   }
-  return PathArguments{};
+  return {};
 }
 
 Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
@@ -126,8 +130,7 @@ Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
   while (true) {
     ZORV_ASSIGN_OR_RETURN(Ident ident, parse_segment_ident(input, style));
     pairs.push_back({PathSegment{std::move(ident), {}}, std::nullopt});
-    PathSegment& segment = pairs.back().value;
-    ZORV_ASSIGN_OR_RETURN(segment.arguments, parse_segment_arguments(input, style));
+    ZORV_CHECK(parse_segment_arguments(input, style, pairs.back().value.arguments));
     if (!input.peek_op("::")) break;
     ZORV_ASSIGN_OR_RETURN(pairs.back().punct, parse_colon2(input));
   }

@@ -38,45 +38,46 @@ bool is_associated_name(const Type& type) {
 }
 
 // A type, or the name of a binding `Item = T`, `N = 3` or constraint
-// `Item: Bound`, then what follows it.
-Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
+// `Item: Bound`, then what follows it. `start` is where the argument began.
+Result<GenericArgument> parse_type_or_associated(ParseStream& input, const ParseStream& start) {
   // Assigned rather than initialized: GCC 12 at -O2 otherwise takes the
   // moved-into path for uninitialized.
   Type type;
   ZORV_ASSIGN_OR_RETURN(type, grammar::parse_type(input, true));
-  if (!is_associated_name(type)) return GenericArgument::Kind::Type;
+  // A plain type argument is its type's tokens: they need no second copy.
+  auto plain = [&] { return GenericArgument{GenericArgument::Kind::Type, std::move(type.tokens)}; };
+  if (!is_associated_name(type)) return plain();
+  GenericArgument::Kind kind = GenericArgument::Kind::Type;
   if (grammar::peek_single_eq(input)) {
     input.advance();
     if (grammar::peek_const_argument(input)) {
       ZORV_CHECK(grammar::parse_const_argument(input));
-      return GenericArgument::Kind::AssocConst;
+      kind = GenericArgument::Kind::AssocConst;
+    } else {
+      ZORV_CHECK(grammar::skip_type(input, true));
+      kind = GenericArgument::Kind::AssocType;
     }
-    ZORV_CHECK(grammar::parse_type(input, true));
-    return GenericArgument::Kind::AssocType;
-  }
-  if (grammar::peek_single_colon(input)) {
+  } else if (grammar::peek_single_colon(input)) {
     input.advance();
     ZORV_CHECK(grammar::parse_bounds(input, true));
-    return GenericArgument::Kind::Constraint;
+    kind = GenericArgument::Kind::Constraint;
   }
-  return GenericArgument::Kind::Type;
-}
-
-Result<GenericArgument::Kind> parse_generic_argument_body(ParseStream& input) {
-  if (input.peek_lifetime()) {
-    ZORV_CHECK(parse_lifetime(input));
-    return GenericArgument::Kind::Lifetime;
-  }
-  if (grammar::peek_const_argument(input)) {
-    ZORV_CHECK(grammar::parse_const_argument(input));
-    return GenericArgument::Kind::Const;
-  }
-  return parse_type_or_associated(input);
+  if (kind == GenericArgument::Kind::Type) return plain();
+  return GenericArgument{kind, input.consumed_since(start)};
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& input) {
   ParseStream start = input.fork();
-  ZORV_ASSIGN_OR_RETURN(GenericArgument::Kind kind, parse_generic_argument_body(input));
+  GenericArgument::Kind kind;
+  if (input.peek_lifetime()) {
+    ZORV_CHECK(parse_lifetime(input));
+    kind = GenericArgument::Kind::Lifetime;
+  } else if (grammar::peek_const_argument(input)) {
+    ZORV_CHECK(grammar::parse_const_argument(input));
+    kind = GenericArgument::Kind::Const;
+  } else {
+    return parse_type_or_associated(input, start);
+  }
   return GenericArgument{kind, input.consumed_since(start)};
 }
 
@@ -85,13 +86,13 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   ParseStream start = input.fork();
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   while (!inner.is_empty()) {
-    ZORV_CHECK(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::skip_type(inner, true));
     if (inner.is_empty()) break;
     ZORV_CHECK(inner.parse_punct(','));
   }
   if (input.peek_op("->")) {
     ZORV_CHECK(input.parse_op("->"));
-    ZORV_CHECK(grammar::parse_type(input, false));
+    ZORV_CHECK(grammar::skip_type(input, false));
   }
   PathArguments arguments;
   arguments.kind = PathArguments::Kind::Parenthesized;

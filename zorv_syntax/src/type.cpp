@@ -7,7 +7,7 @@ namespace {
 
 Result<Type::Kind> parse_invisible_group(ParseStream& input) {
   ParseStream inner = input.advance_group(Delimiter::None).content;
-  ZORV_CHECK(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::skip_type(inner, true));
   ZORV_CHECK(inner.expect_end());
   return Type::Kind::Group;
 }
@@ -16,7 +16,7 @@ Result<Type::Kind> parse_invisible_group(ParseStream& input) {
 Result<Type::Kind> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   if (inner.is_empty()) return Type::Kind::Tuple;
-  ZORV_CHECK(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::skip_type(inner, true));
   if (inner.is_empty()) {
     if (!allow_plus || !input.peek_punct('+')) return Type::Kind::Paren;
     input.advance();
@@ -26,7 +26,7 @@ Result<Type::Kind> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
   while (!inner.is_empty()) {
     ZORV_CHECK(inner.parse_punct(','));
     if (inner.is_empty()) break;
-    ZORV_CHECK(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::skip_type(inner, true));
   }
   return Type::Kind::Tuple;
 }
@@ -34,7 +34,7 @@ Result<Type::Kind> parse_paren_or_tuple(ParseStream& input, bool allow_plus) {
 // `[T]` or `[T; N]`.
 Result<Type::Kind> parse_slice_or_array(ParseStream& input) {
   ParseStream inner = input.advance_group(Delimiter::Bracket).content;
-  ZORV_CHECK(grammar::parse_type(inner, true));
+  ZORV_CHECK(grammar::skip_type(inner, true));
   if (inner.is_empty()) return Type::Kind::Slice;
   ZORV_CHECK(inner.parse_punct(';'));
   ZORV_CHECK(parse_expr(inner));
@@ -46,7 +46,7 @@ Result<Type::Kind> parse_reference(ParseStream& input) {
   input.advance();
   if (input.peek_lifetime()) ZORV_CHECK(parse_lifetime(input));
   if (input.peek_keyword("mut")) input.advance();
-  ZORV_CHECK(grammar::parse_type(input, false));
+  ZORV_CHECK(grammar::skip_type(input, false));
   return Type::Kind::Reference;
 }
 
@@ -57,7 +57,7 @@ Result<Type::Kind> parse_ptr(ParseStream& input) {
     return lookahead.error();
   }
   input.advance();
-  ZORV_CHECK(grammar::parse_type(input, false));
+  ZORV_CHECK(grammar::skip_type(input, false));
   return Type::Kind::Ptr;
 }
 
@@ -78,7 +78,7 @@ Result<void> parse_bare_fn_args(ParseStream& inner) {
       inner.advance();
       inner.advance();
     }
-    ZORV_CHECK(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::skip_type(inner, true));
     if (inner.is_empty()) break;
     ZORV_CHECK(inner.parse_punct(','));
   }
@@ -98,7 +98,7 @@ Result<Type::Kind> parse_bare_fn(ParseStream& input) {
   ZORV_CHECK(parse_bare_fn_args(args.content));
   if (input.peek_op("->")) {
     ZORV_CHECK(input.parse_op("->"));
-    ZORV_CHECK(grammar::parse_type(input, false));
+    ZORV_CHECK(grammar::skip_type(input, false));
   }
   return Type::Kind::BareFn;
 }
@@ -124,7 +124,7 @@ Result<Type::Kind> parse_bare_trait_object(ParseStream& input, bool allow_plus) 
 Result<Type::Kind> parse_qualified_path(ParseStream& input, Type& type) {
   ParseStream start = input.fork();
   input.advance();
-  ZORV_CHECK(grammar::parse_type(input, true));
+  ZORV_CHECK(grammar::skip_type(input, true));
   if (input.peek_keyword("as")) {
     input.advance();
     ZORV_CHECK(parse_path(input));
@@ -196,17 +196,28 @@ Result<Type::Kind> parse_type_kind(ParseStream& input, bool allow_plus, Type& ty
   return lookahead.error();
 }
 
+// All of a type but its tokens, which only the callers that keep it need.
+Result<void> parse_type_into(ParseStream& input, bool allow_plus, Type& type) {
+  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
+  ZORV_ASSIGN_OR_RETURN(type.kind, parse_type_kind(input, allow_plus, type));
+  return {};
+}
+
 }  // namespace
 
 Result<Type> parse_type(ParseStream& input) { return grammar::parse_type(input, true); }
 
 Result<Type> grammar::parse_type(ParseStream& input, bool allow_plus) {
-  ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ParseStream start = input.fork();
   Type type{};
-  ZORV_ASSIGN_OR_RETURN(type.kind, parse_type_kind(input, allow_plus, type));
+  ZORV_CHECK(parse_type_into(input, allow_plus, type));
   type.tokens = input.consumed_since(start);
   return type;
+}
+
+Result<void> grammar::skip_type(ParseStream& input, bool allow_plus) {
+  Type type{};
+  return parse_type_into(input, allow_plus, type);
 }
 
 }  // namespace zorv_syntax

@@ -10,6 +10,8 @@ namespace zorv_syntax::grammar {
 
 // `allow_plus` false: a type that a `+` cannot continue, as after `&` or `->`.
 Result<Type> parse_type(ParseStream& input, bool allow_plus);
+// The same checks, for a type that its caller does not keep.
+Result<void> skip_type(ParseStream& input, bool allow_plus);
 
 // Bounds separated by `+` (a trailing `+` kept); just one without `allow_plus`.
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& input, bool allow_plus);

@@ -18,10 +18,15 @@ bool is_path_keyword(const TokenTree& tree) {
          tree.is_ident("crate") || tree.is_ident("$crate");
 }
 
-Result<Ident> parse_segment_ident(ParseStream& input, PathStyle style) {
-  if (style == PathStyle::Mod) return input.parse_any_ident();
-  if (grammar::peek_path_segment(input)) return input.advance().ident();
-  return input.parse_ident();
+// The segment's identifier, taken where it stands, or null (and nothing
+// taken) when the next token cannot begin a segment.
+const Ident* take_segment_ident(ParseStream& input, PathStyle style) {
+  bool found = style == PathStyle::Mod ? input.peek_any_ident() : grammar::peek_path_segment(input);
+  return found ? &input.advance().ident() : nullptr;
+}
+
+Error segment_ident_error(ParseStream& input, PathStyle style) {
+  return style == PathStyle::Mod ? input.parse_any_ident().error() : input.parse_ident().error();
 }
 
 Result<Colon2> parse_colon2(ParseStream& input) {
@@ -129,8 +134,9 @@ Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
   // the moves on the way there.
   auto& pairs = path.segments.pairs();
   while (true) {
-    ZORV_ASSIGN_OR_RETURN(Ident ident, parse_segment_ident(input, style));
-    pairs.push_back({PathSegment{std::move(ident), {}}, std::nullopt});
+    const Ident* ident = take_segment_ident(input, style);
+    if (!ident) return segment_ident_error(input, style);
+    pairs.push_back({PathSegment{*ident, {}}, std::nullopt});
     ZORV_CHECK(parse_segment_arguments(input, style, pairs.back().value.arguments));
     if (!input.peek_op("::")) break;
     ZORV_ASSIGN_OR_RETURN(pairs.back().punct, parse_colon2(input));

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "zorv_syntax/src/internal/grammar.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
@@ -25,8 +26,7 @@ Result<void> parse_field(ParseStream& input, Fields::Kind kind, Field& field) {
     ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
     ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
   }
-  ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
-  return {};
+  return grammar::parse_type_into(input, true, field.type);
 }
 
 // `{ a: A, b: B }` or `(A, B)`, the cursor on the group.

@@ -197,7 +197,7 @@ Result<Type::Kind> parse_type_kind(ParseStream& input, bool allow_plus, Type& ty
 }
 
 // All of a type but its tokens, which only the callers that keep it need.
-Result<void> parse_type_into(ParseStream& input, bool allow_plus, Type& type) {
+Result<void> parse_type_shape(ParseStream& input, bool allow_plus, Type& type) {
   ZORV_ASSIGN_OR_RETURN(auto guard, input.descend());
   ZORV_ASSIGN_OR_RETURN(type.kind, parse_type_kind(input, allow_plus, type));
   return {};
@@ -208,16 +208,21 @@ Result<void> parse_type_into(ParseStream& input, bool allow_plus, Type& type) {
 Result<Type> parse_type(ParseStream& input) { return grammar::parse_type(input, true); }
 
 Result<Type> grammar::parse_type(ParseStream& input, bool allow_plus) {
-  ParseStream start = input.fork();
   Type type{};
   ZORV_CHECK(parse_type_into(input, allow_plus, type));
-  type.tokens = input.consumed_since(start);
   return type;
+}
+
+Result<void> grammar::parse_type_into(ParseStream& input, bool allow_plus, Type& type) {
+  ParseStream start = input.fork();
+  ZORV_CHECK(parse_type_shape(input, allow_plus, type));
+  type.tokens = input.consumed_since(start);
+  return {};
 }
 
 Result<void> grammar::skip_type(ParseStream& input, bool allow_plus) {
   Type type{};
-  return parse_type_into(input, allow_plus, type);
+  return parse_type_shape(input, allow_plus, type);
 }
 
 }  // namespace zorv_syntax

@@ -23,7 +23,9 @@ Result<void> parse_field(ParseStream& input, Fields::Kind kind, Field& field) {
   ZORV_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(input));
   ZORV_ASSIGN_OR_RETURN(field.vis, parse_visibility(input));
   if (kind == Fields::Kind::Named) {
-    ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
+    // Copied once, where it stays; parse_ident() gives the error.
+    if (!input.peek_ident()) return input.parse_ident().error();
+    field.ident = input.advance().ident();
     ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
   }
   return grammar::parse_type_into(input, true, field.type);

@@ -2,11 +2,20 @@
 #include <utility>
 #include <vector>
 
+#include "zorv_syntax/src/internal/grammar.h"
 #include "zorv_syntax/src/syntax.h"
 
 namespace zorv_syntax {
 
 namespace {
+
+// At most one field or variant past each comma at the top of a group:
+// commas inside a type or discriminant only reserve a little more.
+size_t count_commas(const Group& group) {
+  size_t commas = 0;
+  for (const TokenTree& tree : group.stream()) commas += tree.is_punct(',');
+  return commas;
+}
 
 // Into its place in the list: a field is large, and each move on the way
 // there costs.
@@ -14,11 +23,12 @@ Result<void> parse_field(ParseStream& input, Fields::Kind kind, Field& field) {
   ZORV_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(input));
   ZORV_ASSIGN_OR_RETURN(field.vis, parse_visibility(input));
   if (kind == Fields::Kind::Named) {
-    ZORV_ASSIGN_OR_RETURN(field.ident, input.parse_ident());
+    // Copied once, where it stays; parse_ident() gives the error.
+    if (!input.peek_ident()) return input.parse_ident().error();
+    field.ident = input.advance().ident();
     ZORV_ASSIGN_OR_RETURN(field.colon, input.parse_punct(':'));
   }
-  ZORV_ASSIGN_OR_RETURN(field.type, parse_type(input));
-  return {};
+  return grammar::parse_type_into(input, true, field.type);
 }
 
 // `{ a: A, b: B }` or `(A, B)`, the cursor on the group.
@@ -29,11 +39,7 @@ Result<Fields> parse_delimited_fields(ParseStream& input, Fields::Kind kind) {
       input.advance_group(kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
   fields.delimiters = group;
   auto& pairs = fields.fields.pairs();
-  // At most one field past each comma: commas inside a field's type only
-  // reserve a little more.
-  size_t commas = 0;
-  for (const TokenTree& tree : group.stream()) commas += tree.is_punct(',');
-  pairs.reserve(commas + 1);
+  pairs.reserve(count_commas(group) + 1);
   while (!inner.is_empty()) {
     ZORV_CHECK(parse_field(inner, kind, pairs.emplace_back().value));
     if (inner.is_empty()) break;
@@ -47,10 +53,9 @@ Result<Fields> parse_named_fields(ParseStream& input) {
   return parse_delimited_fields(input, Fields::Kind::Named);
 }
 
-Result<Variant> parse_variant(ParseStream& input) {
-  ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(input));
-  ZORV_ASSIGN_OR_RETURN(Ident ident, input.parse_ident());
-  Variant variant{std::move(attrs), std::move(ident), {}, std::nullopt, std::nullopt};
+// The rest of a variant after its attributes and name, into its place in
+// the list.
+Result<void> parse_variant_body(ParseStream& input, Variant& variant) {
   if (input.peek_group(Delimiter::Brace)) {
     ZORV_ASSIGN_OR_RETURN(variant.fields, parse_delimited_fields(input, Fields::Kind::Named));
   } else if (input.peek_group(Delimiter::Parenthesis)) {
@@ -60,17 +65,21 @@ Result<Variant> parse_variant(ParseStream& input) {
     variant.eq = input.advance().punct();
     ZORV_ASSIGN_OR_RETURN(variant.discriminant, parse_expr(input));
   }
-  return variant;
+  return {};
 }
 
-Result<Punctuated<Variant>> parse_variants(ParseStream& inner) {
+Result<Punctuated<Variant>> parse_variants(const Group& braces, ParseStream& inner) {
   Punctuated<Variant> variants;
+  auto& pairs = variants.pairs();
+  pairs.reserve(count_commas(braces) + 1);
   while (!inner.is_empty()) {
-    ZORV_ASSIGN_OR_RETURN(Variant variant, parse_variant(inner));
-    variants.push_value(std::move(variant));
+    ZORV_ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(inner));
+    ZORV_ASSIGN_OR_RETURN(Ident ident, inner.parse_ident());
+    pairs.push_back({Variant{std::move(attrs), std::move(ident), {}, std::nullopt, std::nullopt},
+                     std::nullopt});
+    ZORV_CHECK(parse_variant_body(inner, pairs.back().value));
     if (inner.is_empty()) break;
-    ZORV_ASSIGN_OR_RETURN(Punct comma, inner.parse_punct(','));
-    variants.push_punct(std::move(comma));
+    ZORV_ASSIGN_OR_RETURN(pairs.back().punct, inner.parse_punct(','));
   }
   return variants;
 }
@@ -111,7 +120,7 @@ Result<DataStruct> parse_struct_body(ParseStream& input, Ident struct_token, Gen
 Result<Data> parse_enum_body(ParseStream& input, Ident enum_token, Generics& generics) {
   ZORV_ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(input));
   ZORV_ASSIGN_OR_RETURN(Delimited braces, input.parse_group(Delimiter::Brace));
-  ZORV_ASSIGN_OR_RETURN(Punctuated<Variant> variants, parse_variants(braces.content));
+  ZORV_ASSIGN_OR_RETURN(Punctuated<Variant> variants, parse_variants(braces.group, braces.content));
   return Data{DataEnum{std::move(enum_token), braces.group, std::move(variants)}};
 }
 

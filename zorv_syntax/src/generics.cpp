@@ -152,7 +152,7 @@ Result<WherePredicate> parse_where_predicate(ParseStream& input) {
     ZORV_CHECK(parse_lifetime_bounds(input));
   } else {
     if (input.peek_keyword("for")) ZORV_CHECK(grammar::parse_bound_lifetimes(input));
-    ZORV_CHECK(parse_type(input));
+    ZORV_CHECK(grammar::skip_type(input, true));
     if (!grammar::peek_single_colon(input)) return input.error("expected `:`");
     input.advance();
     if (grammar::peek_bound_start(input)) ZORV_CHECK(grammar::parse_bounds(input, true));

@@ -214,15 +214,31 @@ Result<void> ParseStream::expect_end() const {
   return {};
 }
 
+namespace {
+
+// The next tree that `collect` keeps, from `entry` on: an end entry, or a
+// group that reaches past `to`, gives its place to what follows.
+const TokenEntry* next_whole(const TokenEntry* entry, const TokenEntry* to) {
+  while (entry < to && (entry->kind == TokenEntry::Kind::End || entry + entry->width > to)) {
+    ++entry;
+  }
+  return entry;
+}
+
+}  // namespace
+
+// Counted first, so that the trees are allocated once.
 TokenStream ParseStream::collect(const TokenEntry* from, const TokenEntry* to) const {
+  size_t count = 0;
+  for (const TokenEntry* entry = next_whole(from, to); entry < to;
+       entry = next_whole(entry + entry->width, to)) {
+    ++count;
+  }
   TokenStream out;
-  for (const TokenEntry* entry = from; entry < to;) {
-    if (entry->kind == TokenEntry::Kind::End || entry + entry->width > to) {
-      ++entry;
-      continue;
-    }
+  out.trees().reserve(count);
+  for (const TokenEntry* entry = next_whole(from, to); entry < to;
+       entry = next_whole(entry + entry->width, to)) {
     out.push(*entry->tree);
-    entry += entry->width;
   }
   return out;
 }

@@ -18,10 +18,15 @@ bool is_path_keyword(const TokenTree& tree) {
          tree.is_ident("crate") || tree.is_ident("$crate");
 }
 
-Result<Ident> parse_segment_ident(ParseStream& input, PathStyle style) {
-  if (style == PathStyle::Mod) return input.parse_any_ident();
-  if (grammar::peek_path_segment(input)) return input.advance().ident();
-  return input.parse_ident();
+// The segment's identifier, taken where it stands, or null (and nothing
+// taken) when the next token cannot begin a segment.
+const Ident* take_segment_ident(ParseStream& input, PathStyle style) {
+  bool found = style == PathStyle::Mod ? input.peek_any_ident() : grammar::peek_path_segment(input);
+  return found ? &input.advance().ident() : nullptr;
+}
+
+Error segment_ident_error(ParseStream& input, PathStyle style) {
+  return style == PathStyle::Mod ? input.parse_any_ident().error() : input.parse_ident().error();
 }
 
 Result<Colon2> parse_colon2(ParseStream& input) {
@@ -38,45 +43,46 @@ bool is_associated_name(const Type& type) {
 }
 
 // A type, or the name of a binding `Item = T`, `N = 3` or constraint
-// `Item: Bound`, then what follows it.
-Result<GenericArgument::Kind> parse_type_or_associated(ParseStream& input) {
+// `Item: Bound`, then what follows it. `start` is where the argument began.
+Result<GenericArgument> parse_type_or_associated(ParseStream& input, const ParseStream& start) {
   // Assigned rather than initialized: GCC 12 at -O2 otherwise takes the
   // moved-into path for uninitialized.
   Type type;
   ZORV_ASSIGN_OR_RETURN(type, grammar::parse_type(input, true));
-  if (!is_associated_name(type)) return GenericArgument::Kind::Type;
+  // A plain type argument is its type's tokens: they need no second copy.
+  auto plain = [&] { return GenericArgument{GenericArgument::Kind::Type, std::move(type.tokens)}; };
+  if (!is_associated_name(type)) return plain();
+  GenericArgument::Kind kind = GenericArgument::Kind::Type;
   if (grammar::peek_single_eq(input)) {
     input.advance();
     if (grammar::peek_const_argument(input)) {
       ZORV_CHECK(grammar::parse_const_argument(input));
-      return GenericArgument::Kind::AssocConst;
+      kind = GenericArgument::Kind::AssocConst;
+    } else {
+      ZORV_CHECK(grammar::skip_type(input, true));
+      kind = GenericArgument::Kind::AssocType;
     }
-    ZORV_CHECK(grammar::parse_type(input, true));
-    return GenericArgument::Kind::AssocType;
-  }
-  if (grammar::peek_single_colon(input)) {
+  } else if (grammar::peek_single_colon(input)) {
     input.advance();
     ZORV_CHECK(grammar::parse_bounds(input, true));
-    return GenericArgument::Kind::Constraint;
+    kind = GenericArgument::Kind::Constraint;
   }
-  return GenericArgument::Kind::Type;
-}
-
-Result<GenericArgument::Kind> parse_generic_argument_body(ParseStream& input) {
-  if (input.peek_lifetime()) {
-    ZORV_CHECK(parse_lifetime(input));
-    return GenericArgument::Kind::Lifetime;
-  }
-  if (grammar::peek_const_argument(input)) {
-    ZORV_CHECK(grammar::parse_const_argument(input));
-    return GenericArgument::Kind::Const;
-  }
-  return parse_type_or_associated(input);
+  if (kind == GenericArgument::Kind::Type) return plain();
+  return GenericArgument{kind, input.consumed_since(start)};
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& input) {
   ParseStream start = input.fork();
-  ZORV_ASSIGN_OR_RETURN(GenericArgument::Kind kind, parse_generic_argument_body(input));
+  GenericArgument::Kind kind;
+  if (input.peek_lifetime()) {
+    ZORV_CHECK(parse_lifetime(input));
+    kind = GenericArgument::Kind::Lifetime;
+  } else if (grammar::peek_const_argument(input)) {
+    ZORV_CHECK(grammar::parse_const_argument(input));
+    kind = GenericArgument::Kind::Const;
+  } else {
+    return parse_type_or_associated(input, start);
+  }
   return GenericArgument{kind, input.consumed_since(start)};
 }
 
@@ -85,13 +91,13 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   ParseStream start = input.fork();
   ParseStream inner = input.advance_group(Delimiter::Parenthesis).content;
   while (!inner.is_empty()) {
-    ZORV_CHECK(grammar::parse_type(inner, true));
+    ZORV_CHECK(grammar::skip_type(inner, true));
     if (inner.is_empty()) break;
     ZORV_CHECK(inner.parse_punct(','));
   }
   if (input.peek_op("->")) {
     ZORV_CHECK(input.parse_op("->"));
-    ZORV_CHECK(grammar::parse_type(input, false));
+    ZORV_CHECK(grammar::skip_type(input, false));
   }
   PathArguments arguments;
   arguments.kind = PathArguments::Kind::Parenthesized;
@@ -99,20 +105,24 @@ Result<PathArguments> parse_parenthesized_arguments(ParseStream& input) {
   return arguments;
 }
 
-Result<PathArguments> parse_segment_arguments(ParseStream& input, PathStyle style) {
-  if (style == PathStyle::Mod) return PathArguments{};
+// Into the segment's place: most segments have no arguments, and an empty
+// set of them need not be built and moved there.
+Result<void> parse_segment_arguments(ParseStream& input, PathStyle style,
+                                     PathArguments& arguments) {
+  if (style == PathStyle::Mod) return {};
   if (input.peek_op("::") && input.peek_punct('<', 2)) {
     ZORV_ASSIGN_OR_RETURN(Colon2 turbofish, parse_colon2(input));
-    ZORV_ASSIGN_OR_RETURN(PathArguments arguments, grammar::parse_angle_arguments(input));
+    ZORV_ASSIGN_OR_RETURN(arguments, grammar::parse_angle_arguments(input));
     arguments.turbofish = turbofish;
-    return arguments;
+    return {};
   }
-  if (style == PathStyle::Expr) return PathArguments{};
-  if (input.peek_punct('<') && !input.peek_op("<=")) return grammar::parse_angle_arguments(input);
-  if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-    return parse_parenthesized_arguments(input);
+  if (style == PathStyle::Expr) return {};
+  if (input.peek_punct('<') && !input.peek_op("<=")) {
+    ZORV_ASSIGN_OR_RETURN(arguments, grammar::parse_angle_arguments(input));
+  } else if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
+    ZORV_ASSIGN_OR_RETURN(arguments, parse_parenthesized_arguments(input));
   }
-  return PathArguments{};
+  return {};
 }
 
 Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
@@ -124,10 +134,10 @@ Result<Path> parse_path_in_style(ParseStream& input, PathStyle style) {
   // the moves on the way there.
   auto& pairs = path.segments.pairs();
   while (true) {
-    ZORV_ASSIGN_OR_RETURN(Ident ident, parse_segment_ident(input, style));
-    pairs.push_back({PathSegment{std::move(ident), {}}, std::nullopt});
-    PathSegment& segment = pairs.back().value;
-    ZORV_ASSIGN_OR_RETURN(segment.arguments, parse_segment_arguments(input, style));
+    const Ident* ident = take_segment_ident(input, style);
+    if (!ident) return segment_ident_error(input, style);
+    pairs.push_back({PathSegment{*ident, {}}, std::nullopt});
+    ZORV_CHECK(parse_segment_arguments(input, style, pairs.back().value.arguments));
     if (!input.peek_op("::")) break;
     ZORV_ASSIGN_OR_RETURN(pairs.back().punct, parse_colon2(input));
   }

@@ -125,8 +125,6 @@ void TokenTree::set_span(Span span) {
 
 TokenStream::TokenStream(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
 
-void TokenStream::push(TokenTree tree) { trees_.push_back(std::move(tree)); }
-
 void TokenStream::extend(const TokenStream& other) {
   trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
 }

@@ -124,7 +124,8 @@ class TokenStream {
   TokenStream() = default;
   TokenStream(std::vector<TokenTree> trees);
 
-  void push(TokenTree tree);
+  void push(const TokenTree& tree);
+  void push(TokenTree&& tree);
   void extend(const TokenStream& other);
   void extend(TokenStream&& other);
   template <class T>
@@ -182,10 +183,14 @@ class Group {
 
 class TokenTree {
  public:
-  TokenTree(Group g);
-  TokenTree(Ident i);
-  TokenTree(Punct p);
-  TokenTree(Literal l);
+  // Copies and moves straight into place: trees are built by the thousand.
+  TokenTree(const Group& g) : v_(g) {}
+  TokenTree(Group&& g) : v_(std::move(g)) {}
+  TokenTree(const Ident& i) : v_(i) {}
+  TokenTree(Ident&& i) : v_(std::move(i)) {}
+  TokenTree(Punct p) : v_(p) {}
+  TokenTree(const Literal& l) : v_(l) {}
+  TokenTree(Literal&& l) : v_(std::move(l)) {}
 
   bool is_group() const { return std::holds_alternative<Group>(v_); }
   bool is_ident() const { return std::holds_alternative<Ident>(v_); }
@@ -211,6 +216,8 @@ class TokenTree {
   std::variant<Group, Ident, Punct, Literal> v_;
 };
 
+inline void TokenStream::push(const TokenTree& tree) { trees_.push_back(tree); }
+inline void TokenStream::push(TokenTree&& tree) { trees_.push_back(std::move(tree)); }
 inline bool TokenStream::empty() const { return trees_.empty(); }
 inline size_t TokenStream::size() const { return trees_.size(); }
 inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
@@ -230,11 +237,6 @@ inline TokenStream& Group::stream() {
   if (stream_.use_count() > 1) stream_ = std::make_shared<TokenStream>(*stream_);
   return *stream_;
 }
-
-inline TokenTree::TokenTree(Group g) : v_(std::move(g)) {}
-inline TokenTree::TokenTree(Ident i) : v_(std::move(i)) {}
-inline TokenTree::TokenTree(Punct p) : v_(p) {}
-inline TokenTree::TokenTree(Literal l) : v_(std::move(l)) {}
 
 // Anything with `void to_tokens(TokenStream&) const`.
 template <class T>

@@ -1,5 +1,7 @@
 #include "zorv_syntax/src/token_buffer.h"
 
+#include <algorithm>
+
 namespace zorv_syntax {
 
 namespace {
@@ -47,7 +49,15 @@ std::vector<TokenEntry> flatten(const TokenStream& tokens) {
     }
     const TokenTree& tree = (*top.stream)[top.next++];
     out.push_back(entry_for(tree));
-    if (tree.is_group()) open.push_back({&tree.group().stream(), 0, out.size() - 1});
+    if (tree.is_group()) {
+      const TokenStream& contents = tree.group().stream();
+      // Room for the contents at least, in one step: an item's tokens are
+      // nearly all in its body, which the first reserve cannot see.
+      size_t needed =
+          out.size() + contents.size() + (top.stream->size() - top.next) + open.size() + 1;
+      if (needed > out.capacity()) out.reserve(std::max(needed, out.capacity() * 2));
+      open.push_back({&contents, 0, out.size() - 1});
+    }
   }
   return out;
 }

@@ -96,6 +96,19 @@ TEST(PathArguments, KindsOfArguments) {
   EXPECT_EQ(path_of("Fn(u8) -> u8").segments[0].arguments.kind, PathArguments::Kind::Parenthesized);
 }
 
+// A plain type argument shares its tokens with the type parsed for it; the
+// named ones must still reach past the name to the whole binding.
+TEST(PathArguments, EachArgumentKeepsItsTokens) {
+  Path path = path_of("A<'a, T, 3, Item = u8, M = 4, Item: Clone, Item, Vec<u8>, &'a [T; 2]>");
+  const std::vector<std::string> expected = {"'a",          "T",    "3",       "Item = u8", "M = 4",
+                                             "Item: Clone", "Item", "Vec<u8>", "&'a [T; 2]"};
+  const auto& args = path.segments[0].arguments.args;
+  ASSERT_EQ(args.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(args[i].tokens.to_string(), text_of(expected[i])) << i;
+  }
+}
+
 TEST(PathFromText, PlainPathsOnly) {
   struct Case {
     const char* text;

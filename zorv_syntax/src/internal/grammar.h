@@ -10,6 +10,10 @@ namespace zorv_syntax::grammar {
 
 // `allow_plus` false: a type that a `+` cannot continue, as after `&` or `->`.
 Result<Type> parse_type(ParseStream& input, bool allow_plus);
+// The same, into a type that already has its place (a field's).
+Result<void> parse_type_into(ParseStream& input, bool allow_plus, Type& type);
+// The same checks, for a type that its caller does not keep.
+Result<void> skip_type(ParseStream& input, bool allow_plus);
 
 // Bounds separated by `+` (a trailing `+` kept); just one without `allow_plus`.
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& input, bool allow_plus);
